@@ -1,0 +1,120 @@
+#pragma once
+
+#include "runtime/core/Event.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Who a listener is: its owner and a key naming the handler. The key is the
+// bytes of a member-function pointer or a name the owner chooses, so one owner
+// can hold two handlers for one type on one target.
+struct ListenerId {
+    const void* owner = nullptr;
+    std::string key;
+    bool operator==(const ListenerId&) const = default;
+};
+
+template <class M> std::string memberKey(M method) {
+    static_assert(std::is_member_function_pointer_v<M>);
+    std::string key(sizeof(M) + 1, '\0');
+    key[0] = '&';
+    std::memcpy(key.data() + 1, &method, sizeof(M));
+    return key;
+}
+
+struct ListenOptions {
+    bool capture = false;
+    int priority = 0;
+};
+
+class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
+public:
+    using Handler = std::function<void(Event&)>;
+
+    EventDispatcher();
+    virtual ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Registers once per (type, id, capture); a second add with the same
+    // triple keeps the first registration.
+    void addEventListener(const std::string& type, ListenerId id, Handler handler, ListenOptions opts = {});
+    // A weak registration: dropped once the owner is gone, never reaches it.
+    void addWeakEventListener(const std::string& type, ListenerId id, std::weak_ptr<const void> owner,
+                              Handler handler, ListenOptions opts = {});
+    void removeEventListener(const std::string& type, const ListenerId& id, bool capture = false);
+    // Removes every registration of an owner on this dispatcher.
+    void removeListenersOf(const void* owner);
+
+    // Member-function forms: obj->handler(E&) for events of class E.
+    template <class T, class E>
+    void addEventListener(const std::string& type, T* obj, void (T::*method)(E&), ListenOptions opts = {}) {
+        addEventListener(type, ListenerId{obj, memberKey(method)}, bind(obj, method), opts);
+    }
+    template <class T, class E>
+    void addWeakEventListener(const std::string& type, const std::shared_ptr<T>& obj, void (T::*method)(E&),
+                              ListenOptions opts = {}) {
+        std::weak_ptr<T> weak = obj;
+        addWeakEventListener(type, ListenerId{obj.get(), memberKey(method)}, weak,
+                             [weak, method](Event& e) {
+                                 if (auto self = weak.lock())
+                                     if (auto* typed = dynamic_cast<E*>(&e)) (self.get()->*method)(*typed);
+                             },
+                             opts);
+    }
+    template <class T, class E>
+    void removeEventListener(const std::string& type, T* obj, void (T::*method)(E&), bool capture = false) {
+        removeEventListener(type, ListenerId{obj, memberKey(method)}, capture);
+    }
+
+    bool hasEventListener(const std::string& type) const;
+    // True when this object or an ancestor listens for the type.
+    bool willTrigger(const std::string& type) const;
+
+    // Returns false when a listener cancelled the event. An event that is being
+    // or has been dispatched is cloned first.
+    bool dispatchEvent(std::shared_ptr<Event> event);
+    bool dispatchEvent(const Event& event) { return dispatchEvent(event.clone()); }
+
+    // Sends an event to every dispatcher that listens for its type, in the
+    // tree or not (frame and render events). Registration is automatic for
+    // the broadcast types.
+    static void broadcast(const Event& event);
+    static bool isBroadcastType(const std::string& type);
+
+    // The next object up for capture and bubbling (display objects: the parent).
+    virtual EventDispatcher* eventParent() const { return nullptr; }
+
+private:
+    struct Listener {
+        ListenerId id;
+        Handler handler;
+        bool capture;
+        int priority;
+        bool weak;
+        std::weak_ptr<const void> owner;
+        bool removed = false;
+    };
+    using ListenerList = std::vector<std::shared_ptr<Listener>>;
+
+    template <class T, class E> static Handler bind(T* obj, void (T::*method)(E&)) {
+        return [obj, method](Event& e) {
+            if (auto* typed = dynamic_cast<E*>(&e)) (obj->*method)(*typed);
+        };
+    }
+
+    void addListener(const std::string& type, std::shared_ptr<Listener> listener);
+    void invoke(Event& event, bool capturePhase);
+    void pruneDead(const std::string& type);
+    void registerBroadcast(const std::string& type);
+
+    std::map<std::string, ListenerList> listeners_;
+};
+
+} // namespace rt

@@ -1,0 +1,15 @@
+// The main of every test executable: Qt headless, the scheduler on a manual clock.
+#include "runtime/core/Scheduler.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    rt::Scheduler::instance().resetManual();
+    return RUN_ALL_TESTS();
+}
