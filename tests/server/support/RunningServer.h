@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ContentServer.h"
+#include "Log.h"
+
+#include <httplib.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+class TestSite;
+
+// The content server on a free loopback port, in a thread of the test process.
+class RunningServer {
+public:
+    explicit RunningServer(const TestSite& site, std::size_t uploadLimit = 32u * 1024u * 1024u);
+    ~RunningServer();
+
+    int port() const { return _port; }
+    ContentServer& server() { return *_server; }
+    // A client that sends request targets exactly as written.
+    std::unique_ptr<httplib::Client> client() const;
+    std::string logText() const;
+
+private:
+    std::ostringstream _logText;
+    Log _log;
+    std::unique_ptr<ContentServer> _server;
+    int _port = -1;
+    std::thread _thread;
+};
