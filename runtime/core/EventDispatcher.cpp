@@ -18,9 +18,11 @@ struct BroadcastEntry {
     std::weak_ptr<EventDispatcher> weak;
     bool shared;
 };
+// Never destroyed: dispatchers with static lifetime unregister after the
+// end of main(), when a static registry would already be gone.
 std::map<std::string, std::vector<BroadcastEntry>>& broadcastRegistry() {
-    static std::map<std::string, std::vector<BroadcastEntry>> registry;
-    return registry;
+    static auto* registry = new std::map<std::string, std::vector<BroadcastEntry>>;
+    return *registry;
 }
 
 } // namespace

@@ -1,0 +1,292 @@
+#include "runtime/display/DisplayObject.h"
+
+#include "runtime/display/DisplayGeometry.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/RenderCache.h"
+#include "runtime/display/Stage.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rt {
+
+namespace {
+
+double normalizedDegrees(double d) {
+    if (!std::isfinite(d)) return 0;
+    d = std::fmod(d, 360.0);
+    if (d > 180) d -= 360;
+    else if (d <= -180) d += 360;
+    return d;
+}
+
+} // namespace
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() {
+    // The masked object owns its mask, so nothing can still point at us as
+    // its mask; only our own mask's back pointer needs clearing.
+    if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;
+}
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+void DisplayObject::setX(double v) {
+    if (v == x_) return;
+    x_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setY(double v) {
+    if (v == y_) return;
+    y_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setPosition(double x, double y) {
+    if (x == x_ && y == y_) return;
+    x_ = x;
+    y_ = y;
+    placementChanged();
+}
+
+void DisplayObject::setScaleX(double v) {
+    if (v == scaleX_) return;
+    scaleX_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setScaleY(double v) {
+    if (v == scaleY_) return;
+    scaleY_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setRotation(double degrees) {
+    double d = normalizedDegrees(degrees);
+    if (d == rotation_) return;
+    rotation_ = d;
+    placementChanged();
+}
+
+void DisplayObject::setAlpha(double v) {
+    if (v == alpha_) return;
+    alpha_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    placementChanged();
+}
+
+double DisplayObject::width() const {
+    auto b = DisplayGeometry::subtreeBounds(*this, matrix(), true);
+    return b ? b->width : 0;
+}
+
+double DisplayObject::height() const {
+    auto b = DisplayGeometry::subtreeBounds(*this, matrix(), true);
+    return b ? b->height : 0;
+}
+
+// The parent-space box of a w0 x h0 drawing scaled by (sx, sy) and turned by
+// the rotation is |cos|*|sx|*w0 + |sin|*|sy|*h0 wide: solve it for sx with
+// the rotation and the other scale kept.
+void DisplayObject::setWidth(double w) {
+    auto local = DisplayGeometry::subtreeBounds(*this, Matrix{}, true);
+    if (!local || !(local->width > 0) || !std::isfinite(w)) return;
+    double rad = rotation_ * std::numbers::pi / 180.0;
+    double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    double sx;
+    if (cs > 1e-9) {
+        sx = (w - sn * std::abs(scaleY_) * local->height) / (cs * local->width);
+        if (sx < 0) sx = 0;
+    } else {
+        // Turned a quarter: width comes from the other axis.
+        if (!(local->height > 0)) return;
+        setScaleY(std::copysign(w / local->height, scaleY_ == 0 ? 1.0 : scaleY_));
+        return;
+    }
+    setScaleX(std::copysign(sx, scaleX_ == 0 ? 1.0 : scaleX_));
+}
+
+void DisplayObject::setHeight(double h) {
+    auto local = DisplayGeometry::subtreeBounds(*this, Matrix{}, true);
+    if (!local || !(local->height > 0) || !std::isfinite(h)) return;
+    double rad = rotation_ * std::numbers::pi / 180.0;
+    double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    if (cs > 1e-9) {
+        double sy = (h - sn * std::abs(scaleX_) * local->width) / (cs * local->height);
+        if (sy < 0) sy = 0;
+        setScaleY(std::copysign(sy, scaleY_ == 0 ? 1.0 : scaleY_));
+    } else {
+        if (!(local->width > 0)) return;
+        setScaleX(std::copysign(h / local->width, scaleX_ == 0 ? 1.0 : scaleX_));
+    }
+}
+
+DisplayObject* DisplayObject::root() const {
+    auto* o = const_cast<DisplayObject*>(this);
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (m.get() == this || m == mask_) return;
+    if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;
+    if (m && m->maskedBy_) {
+        // A mask clips one object at a time: the last one to take it wins.
+        DisplayObject* previous = m->maskedBy_;
+        previous->mask_.reset();
+        previous->changed();
+    }
+    mask_ = std::move(m);
+    if (mask_) {
+        mask_->maskedBy_ = this;
+        mask_->placementChanged();
+    }
+    changed();
+}
+
+void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> f) {
+    // Copies, so that changing a filter afterwards needs a new assignment,
+    // which is what tells the renderer to draw again.
+    filters_.clear();
+    bool any = false;
+    for (auto& filter : f) {
+        filters_.push_back(filter ? filter->clone() : nullptr);
+        any = any || filter;
+    }
+    if (!any) renderCache_.reset();
+    changed();
+}
+
+Matrix DisplayObject::matrix() const {
+    double rad = rotation_ * std::numbers::pi / 180.0;
+    double cs = std::cos(rad), sn = std::sin(rad);
+    if (rotation_ == 0) cs = 1, sn = 0;
+    return {scaleX_ * cs, scaleX_ * sn, -scaleY_ * sn, scaleY_ * cs, x_, y_};
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+    x_ = m.tx;
+    y_ = m.ty;
+    scaleX_ = std::hypot(m.a, m.b);
+    double det = m.a * m.d - m.b * m.c;
+    scaleY_ = std::hypot(m.c, m.d) * (det < 0 ? -1 : 1);
+    rotation_ = scaleX_ == 0 ? 0 : normalizedDegrees(std::atan2(m.b, m.a) * 180.0 / std::numbers::pi);
+    placementChanged();
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = matrix();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix() * m;
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().map(p); }
+
+Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().map(p); }
+
+Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    Matrix m = targetSpace ? DisplayGeometry::matrixBetween(this, targetSpace) : Matrix{};
+    if (auto b = DisplayGeometry::subtreeBounds(*this, m, true)) return *b;
+    Point origin = m.map({0, 0});
+    return {origin.x, origin.y, 0, 0};
+}
+
+Rect DisplayObject::getRect(const DisplayObject* targetSpace) const {
+    Matrix m = targetSpace ? DisplayGeometry::matrixBetween(this, targetSpace) : Matrix{};
+    if (auto b = DisplayGeometry::subtreeBounds(*this, m, false)) return *b;
+    Point origin = m.map({0, 0});
+    return {origin.x, origin.y, 0, 0};
+}
+
+Rect DisplayObject::contentBounds(bool) const { return {}; }
+
+bool DisplayObject::hitTestContent(Point local, bool) const {
+    Rect b = contentBounds(true);
+    return b != Rect{} && DisplayGeometry::containsClosed(b, local);
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+    Point global{stageX, stageY};
+    if (shapeFlag) {
+        if (!DisplayGeometry::hitsShape(*this, globalToLocal(global))) return false;
+    } else {
+        auto b = DisplayGeometry::subtreeBounds(*this, concatenatedMatrix(), true);
+        if (!b || !DisplayGeometry::containsClosed(*b, global)) return false;
+    }
+    // Masks further up clip too (our own was applied above).
+    for (const DisplayObject* o = parent_; o; o = o->parent_) {
+        if (!o->mask_) continue;
+        Point inMask = DisplayGeometry::maskToMasked(*o, *o->mask_).inverted().map(o->globalToLocal(global));
+        if (!DisplayGeometry::hitsShape(*o->mask_, inMask)) return false;
+    }
+    if (!shapeFlag && mask_) {
+        Point local = globalToLocal(global);
+        Point inMask = DisplayGeometry::maskToMasked(*this, *mask_).inverted().map(local);
+        if (!DisplayGeometry::hitsShape(*mask_, inMask)) return false;
+    }
+    return true;
+}
+
+double DisplayObject::mouseX() const {
+    if (!stage_) return 0;
+    return globalToLocal({stage_->mouseX(), stage_->mouseY()}).x;
+}
+
+double DisplayObject::mouseY() const {
+    if (!stage_) return 0;
+    return globalToLocal({stage_->mouseX(), stage_->mouseY()}).y;
+}
+
+void DisplayObject::paintContent(QPainter&) const {}
+
+void DisplayObject::changed() {
+    // Masks clipping each other in a ring must not send this round forever.
+    static int depth = 0;
+    if (depth > 8) return;
+    ++depth;
+    DisplayObject* o = this;
+    for (;; o = o->parent_) {
+        ++o->contentVersion_;
+        if (!o->parent_) break;
+    }
+    // A loose mask reaches the screen through the object it clips.
+    if (!o->stage_ && o->maskedBy_) o->maskedBy_->changed();
+    if (stage_) stage_->markChanged();
+    --depth;
+}
+
+void DisplayObject::placementChanged() {
+    if (parent_) parent_->changed();
+    else if (maskedBy_) maskedBy_->changed();
+    if (stage_) stage_->markChanged();
+}
+
+void DisplayObject::clearStageSilently() {
+    stage_ = nullptr;
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(this))
+        for (auto& child : c->children()) child->clearStageSilently();
+}
+
+void DisplayObject::setStage(Stage* s) {
+    if (s == stage_) return;
+    if (stage_) {
+        // Still on the old stage while its listeners hear of the removal.
+        dispatchEvent(Event(DisplayEvents::REMOVED_FROM_STAGE));
+        stage_ = nullptr;
+    }
+    if (s) {
+        stage_ = s;
+        s->markChanged();
+        dispatchEvent(Event(DisplayEvents::ADDED_TO_STAGE));
+    }
+}
+
+} // namespace rt

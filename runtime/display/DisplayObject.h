@@ -1,0 +1,161 @@
+#pragma once
+
+#include "runtime/core/EventDispatcher.h"
+#include "runtime/core/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace rt {
+
+class DisplayObjectContainer;
+class Stage;
+class Filter;
+struct RenderCache;
+
+struct DisplayEvents {
+    static constexpr const char* ADDED = "added";                       // bubbles
+    static constexpr const char* REMOVED = "removed";                   // bubbles
+    static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+    static constexpr const char* ENTER_FRAME = "enterFrame";
+    static constexpr const char* EXIT_FRAME = "exitFrame";
+    static constexpr const char* FRAME_CONSTRUCTED = "frameConstructed";
+    static constexpr const char* RENDER = "render";
+    static constexpr const char* RESIZE = "resize";
+};
+
+// A node of the display tree. Always owned by std::shared_ptr (make one with
+// std::make_shared); parents own their children, everything else holds
+// shared or weak pointers.
+class DisplayObject : public EventDispatcher {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    std::shared_ptr<DisplayObject> self() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
+
+    // --- Transform and appearance ---
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double x, double y);
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScaleX(double v);
+    void setScaleY(double v);
+    double rotation() const { return rotation_; } // degrees
+    void setRotation(double degrees);
+    double alpha() const { return alpha_; }
+    void setAlpha(double v);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Bounds in the parent's space. Setting them scales the object; text
+    // fields set their box and controls override both.
+    virtual double width() const;
+    virtual double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    Stage* stage() const { return stage_; }
+    DisplayObject* root() const;
+
+    // A mask clips drawing and hit tests; a mask object itself is never drawn
+    // nor hit.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> m);
+    bool isMask() const { return maskedBy_ != nullptr; }
+
+    // Empty entries are skipped when drawing.
+    const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
+    void setFilters(std::vector<std::shared_ptr<Filter>> f);
+
+    // Optional cached bitmap of the object, as drawn (left as a flag).
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+
+    // --- Geometry ---
+    Matrix matrix() const;            // local to parent
+    void setMatrix(const Matrix& m);  // decomposes into x, y, scale, rotation
+    Matrix concatenatedMatrix() const; // local to stage (or to the top of the tree)
+    Point localToGlobal(Point p) const;
+    Point globalToLocal(Point p) const;
+    // Bounds of this object and its children in targetSpace (nullptr: own space).
+    Rect getBounds(const DisplayObject* targetSpace) const;
+    // Like getBounds but without line thickness.
+    Rect getRect(const DisplayObject* targetSpace) const;
+    // Own drawing only, local space (no children).
+    virtual Rect contentBounds(bool withStrokes = true) const;
+
+    // Stage coordinates. Without shapeFlag: within the bounds. With it: on the
+    // drawing itself (alpha-0 fills still hit). Masks clip both.
+    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+    // Own content only, point in local space.
+    virtual bool hitTestContent(Point local, bool shapeFlag) const;
+
+    // The pointer's last position in this object's coordinates.
+    double mouseX() const;
+    double mouseY() const;
+
+    // --- Dragging (runs through the stage's input) ---
+    void startDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
+    void stopDrag();
+    // The topmost visible object under the pointer, leaving out this object
+    // and its children; valid while and after a drag.
+    std::shared_ptr<DisplayObject> dropTarget() const;
+
+    // Objects that take input (containers, text fields, loaders, buttons).
+    virtual bool isInteractive() const { return false; }
+
+    // --- Drawing (the renderer calls these) ---
+    // Draws this object's own content in local coordinates.
+    virtual void paintContent(QPainter& painter) const;
+    // Marks the stage as needing a paint.
+    void changed();
+    // Bumped by every change to this object's drawing or its subtree's; the
+    // renderer keys its cached filter results on it.
+    std::uint64_t contentVersion() const { return contentVersion_; }
+
+    // Events bubble and capture through the parent chain.
+    EventDispatcher* eventParent() const override;
+
+protected:
+    friend class DisplayObjectContainer;
+    friend class Stage;
+    friend class Renderer;
+    // Called by the parent when it or an ancestor joins or leaves a stage.
+    virtual void setStage(Stage* s);
+    void setParentInternal(DisplayObjectContainer* p) { parent_ = p; }
+    // Position, scale, rotation, alpha or visibility changed: the parent's
+    // picture changes but this object's own cached drawing stays valid.
+    void placementChanged();
+    // Forgets the stage in this subtree without events (a parent is dying).
+    void clearStageSilently();
+
+private:
+    double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true;
+    bool cacheAsBitmap_ = false;
+    std::string name_;
+    DisplayObjectContainer* parent_ = nullptr;
+    Stage* stage_ = nullptr;
+    std::shared_ptr<DisplayObject> mask_;
+    DisplayObject* maskedBy_ = nullptr;
+    std::vector<std::shared_ptr<Filter>> filters_;
+    std::uint64_t contentVersion_ = 0;
+    mutable std::shared_ptr<RenderCache> renderCache_;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+} // namespace rt

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "runtime/display/GraphicsStyle.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QTransform>
+
+namespace rt {
+
+// Turns the drawing API's colours, gradients and lines into Qt's.
+class GraphicsBrushes {
+public:
+    static QColor color(Rgb rgb, double alpha);
+    static QTransform transform(const Matrix& m);
+    // The gradient square spans -819.2..819.2 in gradient space, placed by
+    // the gradient's matrix.
+    static QBrush gradient(const Gradient& g);
+    static QPen pen(const LineStyle& s);
+};
+
+} // namespace rt

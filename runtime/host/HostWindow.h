@@ -1,0 +1,45 @@
+#pragma once
+
+#include "runtime/core/Scheduler.h"
+
+#include <QRasterWindow>
+
+#include <memory>
+
+namespace rt {
+
+class Stage;
+
+// The window that shows one stage, unscaled, at the window's size. It paints
+// only when the stage changed (after each tick, and right after an input
+// event that changed something) and turns Qt's input into the stage's.
+class HostWindow : public QRasterWindow {
+    Q_OBJECT
+public:
+    explicit HostWindow(QWindow* parent = nullptr);
+    ~HostWindow() override;
+
+    void setStage(std::shared_ptr<Stage> stage);
+    const std::shared_ptr<Stage>& stage() const { return stage_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void touchEvent(QTouchEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void paintIfChanged();
+
+    std::shared_ptr<Stage> stage_;
+    Scheduler::PainterId paintHook_ = 0;
+    int wheelRemainder_ = 0; // high-resolution wheels send parts of a notch
+};
+
+} // namespace rt

@@ -1,0 +1,79 @@
+#include "runtime/host/QtInput.h"
+
+#include "runtime/input/KeyboardEvent.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+namespace rt {
+
+Modifiers QtInput::modifiers(Qt::KeyboardModifiers m) {
+    Modifiers r;
+    r.ctrl = m.testFlag(Qt::ControlModifier);
+    r.shift = m.testFlag(Qt::ShiftModifier);
+    r.alt = m.testFlag(Qt::AltModifier);
+    return r;
+}
+
+int QtInput::keyCode(int k) {
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k; // Qt's letter keys are upper-case ASCII
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Keys::ENTER;
+    case Qt::Key_Escape: return Keys::ESCAPE;
+    case Qt::Key_Backspace: return Keys::BACKSPACE;
+    case Qt::Key_Delete: return Keys::DELETE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Keys::TAB;
+    case Qt::Key_Left: return Keys::LEFT;
+    case Qt::Key_Up: return Keys::UP;
+    case Qt::Key_Right: return Keys::RIGHT;
+    case Qt::Key_Down: return Keys::DOWN;
+    // Only the device's own back key is the back key.
+    case Qt::Key_Back: return Keys::BACK;
+    case Qt::Key_Home: return Keys::HOME;
+    case Qt::Key_End: return Keys::END;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+char32_t QtInput::charCode(const QKeyEvent& e) {
+    const int k = e.key();
+    // With Ctrl, Qt gives control characters as text; the letter is what counts.
+    if (e.modifiers().testFlag(Qt::ControlModifier) && k >= Qt::Key_A && k <= Qt::Key_Z) {
+        char32_t upper = static_cast<char32_t>(k);
+        return e.modifiers().testFlag(Qt::ShiftModifier) ? upper : upper - 'A' + 'a';
+    }
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Delete: return 127;
+    default: break;
+    }
+    const QString text = e.text();
+    if (text.isEmpty()) return 0;
+    const auto ucs = text.toUcs4();
+    return ucs.isEmpty() || ucs[0] < 0x20 ? 0 : ucs[0];
+}
+
+int QtInput::wheelLines(int angleDelta, int& remainder) {
+    // 120 eighths of a degree are one notch, three lines.
+    remainder += angleDelta * 3;
+    int lines = remainder / 120;
+    remainder -= lines * 120;
+    return lines;
+}
+
+} // namespace rt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// The local file system, in UTF-8 paths. Whole-file writes go through a
+// temporary file that is renamed into place, so a crash never leaves half a
+// file behind. Everything is synchronous and meant for small files.
+class Files {
+public:
+    enum class Folder { Storage, Application, Documents, Desktop, Temp };
+
+    // Storage: private to the application (created when first asked for);
+    // Application: the folder of the executable, where "config/" lies.
+    static std::string folder(Folder which);
+    static std::string storageFolder() { return folder(Folder::Storage); }
+    static std::string applicationFolder() { return folder(Folder::Application); }
+    static std::string documentsFolder() { return folder(Folder::Documents); }
+    static std::string desktopFolder() { return folder(Folder::Desktop); }
+    static std::string tempFolder() { return folder(Folder::Temp); }
+    // Tests point a folder elsewhere; none restores the system's.
+    static void setFolderOverride(Folder which, std::optional<std::string> path);
+
+    // A new, empty folder below the temporary folder on every call.
+    static std::optional<std::string> createTempFolder();
+
+    static bool exists(const std::string& path);
+    static bool isFolder(const std::string& path);
+    // Size in bytes of a file; none for a folder or nothing.
+    static std::optional<std::int64_t> size(const std::string& path);
+    // Creates the folder and its missing parents; true when it exists after.
+    static bool createFolder(const std::string& path);
+
+    static std::optional<std::string> readAll(const std::string& path);
+    static bool writeAll(const std::string& path, std::string_view bytes);
+    // Replaces what is at `to`; the copy is written like writeAll.
+    static bool copy(const std::string& from, const std::string& to);
+    static bool removeFile(const std::string& path);
+    // Removes the folder with everything in it.
+    static bool removeFolder(const std::string& path);
+    // Names of the entries of a folder (files and folders), sorted.
+    static std::vector<std::string> list(const std::string& folder);
+};
+
+} // namespace rt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "runtime/net/NetError.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QNetworkReply;
+
+namespace rt {
+
+// One image load: fetches the bytes (HTTP, a local file or given bytes),
+// decodes them on a worker thread and reports back on the event thread.
+// Every report comes on a later turn of the event loop, never from inside
+// the call that started the fetch. cancel() silences it for good.
+class ImageFetch : public QObject {
+    Q_OBJECT
+public:
+    struct Failure {
+        bool security = false;
+        std::string text;
+        int errorID = 0;
+        int status = 0;
+    };
+    struct Reports {
+        std::function<void(std::int64_t loaded, std::int64_t total)> progress;
+        std::function<void(QImage image, std::int64_t bytes)> done;
+        std::function<void(const Failure& failure)> failed;
+    };
+
+    // The address rules of the net layer decide what may be loaded.
+    static ImageFetch* fromAddress(const std::string& address);
+    static ImageFetch* fromBytes(QByteArray bytes);
+    ~ImageFetch() override;
+    // Reports come on later turns only, so they may be given right after creation.
+    void setReports(Reports reports) { reports_ = std::move(reports); }
+
+    // Stops the transfer; nothing is reported afterwards. Deletes itself later.
+    void cancel();
+
+private:
+    struct Relay;
+    ImageFetch();
+    void startHttp(const QUrl& url);
+    void decode(QByteArray bytes, bool readFile, QString path);
+    void fail(NetError error);
+    void fail(Failure failure);
+    void stopReply();
+    void onHttpFinished();
+    void onDecoded(QImage image, std::int64_t bytes, int problem);
+    void progress(std::int64_t loaded, std::int64_t total);
+
+    Reports reports_;
+    bool cancelled_ = false;
+    std::int64_t reportedLoaded_ = -1, reportedTotal_ = -1;
+    QPointer<QNetworkReply> reply_;
+    QUrl current_; // where the last allowed redirect led
+    std::shared_ptr<Relay> relay_;
+};
+
+} // namespace rt

@@ -1,0 +1,82 @@
+#include "runtime/platform/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace rt {
+
+namespace {
+
+std::optional<std::string> fromFiles(const std::vector<std::string>& files, const char* key) {
+    for (const auto& path : files) {
+        if (!QFileInfo(QString::fromStdString(path)).isFile()) continue;
+        QSettings ini(QString::fromStdString(path), QSettings::IniFormat);
+        const QVariant value = ini.value(QString::fromUtf8(key));
+        if (value.isValid() && !value.toString().trimmed().isEmpty()) return value.toString().trimmed().toStdString();
+    }
+    return std::nullopt;
+}
+
+std::optional<Settings>& currentSettings() {
+    static std::optional<Settings> s;
+    return s;
+}
+
+} // namespace
+
+std::vector<std::string> Settings::defaultFiles() {
+    std::vector<std::string> files;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (!config.isEmpty()) files.push_back((config + "/" + FILE_NAME).toStdString());
+    files.push_back((QCoreApplication::applicationDirPath() + "/" + FILE_NAME).toStdString());
+    return files;
+}
+
+Settings Settings::load(const std::vector<std::string>& arguments) { return load(arguments, defaultFiles()); }
+
+Settings Settings::load(const std::vector<std::string>& arguments, const std::vector<std::string>& iniFiles) {
+    Settings s;
+    if (auto v = fromFiles(iniFiles, SITE_ROOT_KEY)) s.siteRoot_ = *v;
+    if (auto v = fromFiles(iniFiles, WEBSITE_KEY)) s.website_ = *v;
+
+    const std::pair<const char*, std::string*> options[] = {
+        {"--site-root", &s.siteRoot_}, {"--website", &s.website_}, {"--launch", &s.launch_}};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        for (const auto& [name, target] : options) {
+            const std::string prefix = std::string(name) + "=";
+            if (arg.starts_with(prefix)) {
+                *target = arg.substr(prefix.size());
+            } else if (arg == name) {
+                if (i + 1 < arguments.size()) {
+                    *target = arguments[++i];
+                } else {
+                    s.problems_.push_back(std::string(name) + " needs a value");
+                }
+            }
+        }
+    }
+    if (s.siteRoot_.empty()) s.siteRoot_ = DEFAULT_SITE_ROOT;
+    // The API base and the books' addresses are appended to it.
+    if (s.siteRoot_.back() != '/') s.siteRoot_ += '/';
+    return s;
+}
+
+const Settings& Settings::current() {
+    auto& s = currentSettings();
+    if (!s) {
+        std::vector<std::string> args;
+        const QStringList all = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+        s = load(args);
+    }
+    return *s;
+}
+
+void Settings::setCurrent(Settings settings) { currentSettings() = std::move(settings); }
+
+} // namespace rt

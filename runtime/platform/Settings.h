@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Where the application finds its server: the site root, the maker's website
+// and the launch line. Read from "reader.ini" (key siteRoot and website) in
+// the user's configuration folder and next to the executable, the first
+// file that has a key winning; the command line overrides both:
+//   --site-root URL   --website URL   --launch "isbn=... defaultOpenPage=..."
+// (also --name=value). The launch line is only what --launch gives, empty
+// by default.
+class Settings {
+public:
+    static constexpr const char* FILE_NAME = "reader.ini";
+    static constexpr const char* SITE_ROOT_KEY = "siteRoot";
+    static constexpr const char* WEBSITE_KEY = "website";
+    // The demo content server, when nothing says otherwise.
+    static constexpr const char* DEFAULT_SITE_ROOT = "http://127.0.0.1:8750/";
+
+    // arguments: the command line without the program's name.
+    static Settings load(const std::vector<std::string>& arguments);
+    static Settings load(const std::vector<std::string>& arguments, const std::vector<std::string>& iniFiles);
+    // The user's configuration folder first, then the executable's folder.
+    static std::vector<std::string> defaultFiles();
+
+    // Always ends with "/".
+    const std::string& siteRoot() const { return siteRoot_; }
+    // The site root followed by "api/".
+    std::string apiBase() const { return siteRoot_ + "api/"; }
+    const std::string& website() const { return website_; }
+    const std::string& launchLine() const { return launch_; }
+    // What was wrong on the command line (an option without its value).
+    const std::vector<std::string>& problems() const { return problems_; }
+
+    // The settings of this run: loaded from QCoreApplication's arguments
+    // when first asked for, unless set before.
+    static const Settings& current();
+    static void setCurrent(Settings settings);
+
+private:
+    std::string siteRoot_ = DEFAULT_SITE_ROOT;
+    std::string website_ = DEFAULT_SITE_ROOT;
+    std::string launch_;
+    std::vector<std::string> problems_;
+};
+
+} // namespace rt

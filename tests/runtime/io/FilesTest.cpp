@@ -1,0 +1,92 @@
+#include "runtime/io/Files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using rt::Files;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    std::string path(const std::string& rel) const { return tmp.path().toStdString() + "/" + rel; }
+    QTemporaryDir tmp;
+};
+
+TEST_F(FilesTest, WholeFilesRoundTripAndReplaceAtomically) {
+    const std::string bytes = std::string("\0\x01\xFFzlib\r\n", 9);
+    ASSERT_TRUE(Files::writeAll(path("a.bin"), bytes));
+    EXPECT_EQ(Files::readAll(path("a.bin")), bytes);
+    EXPECT_EQ(Files::size(path("a.bin")), 9);
+
+    ASSERT_TRUE(Files::writeAll(path("a.bin"), "new"));
+    EXPECT_EQ(Files::readAll(path("a.bin")), "new");
+    ASSERT_TRUE(Files::writeAll(path("a.bin"), ""));
+    EXPECT_EQ(Files::readAll(path("a.bin")), "");
+    // Nothing but the file itself is left behind.
+    EXPECT_EQ(Files::list(tmp.path().toStdString()), std::vector<std::string>{"a.bin"});
+}
+
+TEST_F(FilesTest, FailedWritesLeaveNothingHalfWritten) {
+    ASSERT_TRUE(Files::createFolder(path("folder")));
+    ASSERT_TRUE(Files::writeAll(path("folder/keep.txt"), "keep"));
+    EXPECT_FALSE(Files::writeAll(path("missing/x.txt"), "x"));
+    EXPECT_FALSE(Files::writeAll(path("folder"), "x"));
+    EXPECT_FALSE(Files::writeAll("", "x"));
+    EXPECT_FALSE(Files::exists(path("missing")));
+    EXPECT_TRUE(Files::isFolder(path("folder")));
+    EXPECT_EQ(Files::list(path("folder")), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(FilesTest, FoldersAreMadeWithParentsListedAndRemoved) {
+    ASSERT_TRUE(Files::createFolder(path("velmorarydex/9784/pages")));
+    EXPECT_TRUE(Files::createFolder(path("velmorarydex/9784/pages"))) << "an existing folder is fine";
+    ASSERT_TRUE(Files::writeAll(path("velmorarydex/download.list"), "9784"));
+    ASSERT_TRUE(Files::writeAll(path("velmorarydex/.hidden"), "h"));
+    EXPECT_EQ(Files::list(path("velmorarydex")), (std::vector<std::string>{".hidden", "9784", "download.list"}));
+    EXPECT_TRUE(Files::isFolder(path("velmorarydex/9784")));
+    EXPECT_FALSE(Files::isFolder(path("velmorarydex/download.list")));
+    EXPECT_EQ(Files::size(path("velmorarydex/9784")), std::nullopt);
+    EXPECT_TRUE(Files::list(path("nothing")).empty());
+
+    EXPECT_FALSE(Files::removeFile(path("velmorarydex/9784"))) << "removeFile leaves folders alone";
+    EXPECT_FALSE(Files::removeFolder(path("velmorarydex/download.list")));
+    EXPECT_TRUE(Files::removeFile(path("velmorarydex/download.list")));
+    EXPECT_FALSE(Files::exists(path("velmorarydex/download.list")));
+    EXPECT_FALSE(Files::removeFile(path("velmorarydex/download.list")));
+    EXPECT_TRUE(Files::removeFolder(path("velmorarydex")));
+    EXPECT_FALSE(Files::exists(path("velmorarydex")));
+}
+
+TEST_F(FilesTest, CopyReplacesTheTarget) {
+    ASSERT_TRUE(Files::writeAll(path("from"), std::string(200000, 'x')));
+    ASSERT_TRUE(Files::writeAll(path("to"), "old"));
+    EXPECT_TRUE(Files::copy(path("from"), path("to")));
+    EXPECT_EQ(Files::readAll(path("to")), std::string(200000, 'x'));
+    EXPECT_TRUE(Files::copy(path("from"), path("from")));
+    EXPECT_EQ(Files::size(path("from")), 200000);
+    EXPECT_FALSE(Files::copy(path("missing"), path("to")));
+    EXPECT_EQ(Files::size(path("to")), 200000);
+}
+
+TEST_F(FilesTest, FoldersOfTheSystemCanBeOverriddenAndTempFoldersAreNewEachTime) {
+    Files::setFolderOverride(Files::Folder::Temp, tmp.path().toStdString());
+    Files::setFolderOverride(Files::Folder::Storage, path("storage"));
+    EXPECT_EQ(Files::storageFolder(), path("storage"));
+    const auto a = Files::createTempFolder();
+    const auto b = Files::createTempFolder();
+    Files::setFolderOverride(Files::Folder::Temp, std::nullopt);
+    Files::setFolderOverride(Files::Folder::Storage, std::nullopt);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_TRUE(Files::isFolder(*a));
+    EXPECT_TRUE(Files::list(*a).empty());
+    EXPECT_EQ(QDir(QString::fromStdString(*a)).absolutePath().section('/', 0, -2), tmp.path());
+    EXPECT_NE(Files::storageFolder(), path("storage"));
+    EXPECT_FALSE(Files::applicationFolder().empty());
+}
+
+} // namespace
