@@ -190,9 +190,15 @@ void EventDispatcher::broadcast(const Event& event) {
             if (!alive) continue;
         }
         if (!e.raw->hasEventListener(event.type())) continue;
+        // Frame and render events go to each listener alone: no capture on
+        // its ancestors, no bubbling.
         auto copy = event.clone();
+        copy->resetDispatchState();
+        copy->dispatched_ = true;
         copy->bubbles_ = false;
-        e.raw->dispatchEvent(copy);
+        copy->target_ = e.raw;
+        copy->phase_ = EventPhase::AtTarget;
+        e.raw->invoke(*copy, false);
     }
     // Drop entries whose owners are gone or no longer listen.
     auto& live = broadcastRegistry()[event.type()];

@@ -117,6 +117,7 @@ void Scheduler::resetManual() {
     timeouts_.clear();
     dueOf_.clear();
     renderRequested_ = renderAgain_ = inRenderPass_ = false;
+    frameRate_ = 60.0;
     nextFrameAt_ = frameInterval();
     fixedDate_.reset();
     if (realTimer_) realTimer_->stop();

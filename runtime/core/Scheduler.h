@@ -51,7 +51,7 @@ public:
     void setFixedLocalDateTime(std::optional<QDateTime> fixed) { fixedDate_ = std::move(fixed); }
 
     // --- Manual mode (tests) ---
-    // Resets to a fresh manual clock at 0 with no pending work.
+    // Resets to a fresh manual clock at 0, 60 frames a second, no pending work.
     void resetManual();
     bool isManual() const { return manual_; }
     // Runs every timeout and frame due within the next ms milliseconds, in

@@ -197,3 +197,14 @@ TEST(EventDispatcher, BroadcastReachesListenersInOrOutOfATree) {
     EventDispatcher::broadcast(Event("enterFrame"));
     EXPECT_EQ(hits, 2);
 }
+
+TEST(EventDispatcher, BroadcastSkipsTheCapturePhaseOfAncestors) {
+    auto parent = std::make_shared<Node>("parent");
+    auto child = std::make_shared<Node>("child", parent.get());
+    int captured = 0, atChild = 0;
+    parent->addEventListener("render", {parent.get(), "c"}, [&](Event&) { ++captured; }, {.capture = true});
+    child->addEventListener("render", {child.get(), "r"}, [&](Event&) { ++atChild; });
+    EventDispatcher::broadcast(Event("render"));
+    EXPECT_EQ(atChild, 1);
+    EXPECT_EQ(captured, 0);
+}
