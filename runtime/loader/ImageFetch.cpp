@@ -2,6 +2,8 @@
 
 #include "runtime/net/AddressRules.h"
 #include "runtime/net/NetworkAccess.h"
+#include "runtime/net/RedirectPolicy.h"
+#include "runtime/net/ReplyError.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,8 +17,6 @@
 namespace rt {
 
 namespace {
-
-enum Problem { kOk = 0, kNoFile, kUnreadable, kNotAPicture };
 
 // Only JPEG, PNG and GIF are pictures here; the first frame of a GIF.
 QImage decodeImage(const QByteArray& bytes) {
@@ -32,33 +32,8 @@ QImage decodeImage(const QByteArray& bytes) {
                                                          : QImage::Format_RGB32);
 }
 
-// The same host only, over http or https, and never from https back to http.
-bool redirectAllowed(const QUrl& from, const QUrl& to) {
-    const QString scheme = to.scheme().toLower();
-    if (scheme != "http" && scheme != "https") return false;
-    if (from.scheme().toLower() == "https" && scheme == "http") return false;
-    return !to.host().isEmpty() && to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
-}
-
-NetError transportError(QNetworkReply::NetworkError code) {
-    using E = QNetworkReply::NetworkError;
-    using K = NetError::Kind;
-    switch (code) {
-    case E::ConnectionRefusedError: return {K::ConnectionRefused, 0};
-    case E::HostNotFoundError: return {K::HostNotFound, 0};
-    case E::TimeoutError: return {K::Timeout, 0};
-    case E::RemoteHostClosedError: return {K::ConnectionClosed, 0};
-    case E::SslHandshakeFailedError: return {K::Tls, 0};
-    default: return {K::Network, 0};
-    }
-}
-
-NetError refusalError(AddressRules::Refusal why) {
-    switch (why) {
-    case AddressRules::Refusal::Scheme: return {NetError::Kind::SchemeRefused, 0};
-    case AddressRules::Refusal::OutsideRoot: return {NetError::Kind::OutsideRoot, 0};
-    default: return {NetError::Kind::BadAddress, 0};
-    }
+ImageFetch::Failure failureOf(const NetError& error) {
+    return {error.isSecurity(), error.text(), static_cast<int>(error.kind), error.status};
 }
 
 } // namespace
@@ -91,7 +66,7 @@ ImageFetch* ImageFetch::fromAddress(const std::string& address) {
         fetch->decode({}, true, QString::fromStdString(target.value));
         break;
     case AddressRules::Kind::Refused:
-        fetch->fail(refusalError(target.refusal));
+        fetch->fail(AddressRules::refusalError(target.refusal));
         break;
     }
     return fetch;
@@ -121,14 +96,10 @@ void ImageFetch::stopReply() {
 }
 
 void ImageFetch::fail(NetError error) {
-    fail(Failure{error.isSecurity(), error.text(), static_cast<int>(error.kind), error.status});
-}
-
-void ImageFetch::fail(Failure failure) {
     // Failures found at once still arrive on a later turn, like every other report.
     QMetaObject::invokeMethod(
         this,
-        [this, failure = std::move(failure)] {
+        [this, failure = failureOf(error)] {
             if (cancelled_ || !reports_.failed) return;
             auto failed = reports_.failed; // the report may cancel this fetch
             failed(failure);
@@ -146,7 +117,7 @@ void ImageFetch::startHttp(const QUrl& url) {
     connect(reply_, &QNetworkReply::downloadProgress, this,
             [this](qint64 loaded, qint64 total) { progress(loaded, total < 0 ? 0 : total); });
     connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
-        if (redirectAllowed(current_, to)) {
+        if (RedirectPolicy::allows(current_, to)) {
             current_ = to;
             emit reply_->redirectAllowed();
             return;
@@ -161,15 +132,11 @@ void ImageFetch::onHttpFinished() {
     QNetworkReply* reply = reply_;
     if (!reply || cancelled_) return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const auto code = reply->error();
+    const NetError error = replyError(reply->error(), status);
     QByteArray body = reply->readAll();
     stopReply();
-    if (status != 0 && (status < 200 || status > 299)) {
-        fail(NetError{NetError::Kind::HttpStatus, status});
-        return;
-    }
-    if (code != QNetworkReply::NoError) {
-        fail(transportError(code));
+    if (error.kind != NetError::Kind::None) {
+        fail(error);
         return;
     }
     decode(std::move(body), false, {});
@@ -178,17 +145,18 @@ void ImageFetch::onHttpFinished() {
 void ImageFetch::decode(QByteArray bytes, bool readFile, QString path) {
     std::shared_ptr<Relay> relay = relay_;
     QThreadPool::globalInstance()->start([relay, bytes = std::move(bytes), readFile, path]() mutable {
-        int problem = kOk;
+        using K = NetError::Kind;
+        K problem = K::None;
         if (readFile) {
             QFile file(path);
-            if (!file.exists()) problem = kNoFile;
-            else if (!file.open(QIODevice::ReadOnly)) problem = kUnreadable;
+            if (!file.exists()) problem = K::FileNotFound;
+            else if (!file.open(QIODevice::ReadOnly)) problem = K::FileUnreadable;
             else bytes = file.readAll();
         }
         QImage image;
-        if (problem == kOk) {
+        if (problem == K::None) {
             image = decodeImage(bytes);
-            if (image.isNull()) problem = kNotAPicture;
+            if (image.isNull()) problem = K::NotAPicture;
         }
         const auto size = static_cast<std::int64_t>(bytes.size());
         std::lock_guard lock(relay->mutex);
@@ -208,24 +176,12 @@ void ImageFetch::progress(std::int64_t loaded, std::int64_t total) {
     report(loaded, total);
 }
 
-void ImageFetch::onDecoded(QImage image, std::int64_t bytes, int problem) {
+void ImageFetch::onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem) {
     if (cancelled_) return;
-    // Copies: a report may cancel this fetch.
-    auto failed = reports_.failed;
-    switch (problem) {
-    case kNoFile:
-        if (failed) failed(Failure{false, NetError{NetError::Kind::FileNotFound, 0}.text(),
-                                   static_cast<int>(NetError::Kind::FileNotFound), 0});
+    if (problem != NetError::Kind::None) {
+        // A copy: the report may cancel this fetch.
+        if (auto failed = reports_.failed) failed(failureOf(NetError{problem, 0}));
         return;
-    case kUnreadable:
-        if (failed) failed(Failure{false, NetError{NetError::Kind::FileUnreadable, 0}.text(),
-                                   static_cast<int>(NetError::Kind::FileUnreadable), 0});
-        return;
-    case kNotAPicture:
-        if (failed) failed(Failure{false, "I/O error: not a JPEG, PNG or GIF picture", 0, 0});
-        return;
-    default:
-        break;
     }
     progress(bytes, bytes);
     if (cancelled_) return;

@@ -52,10 +52,9 @@ private:
     void startHttp(const QUrl& url);
     void decode(QByteArray bytes, bool readFile, QString path);
     void fail(NetError error);
-    void fail(Failure failure);
     void stopReply();
     void onHttpFinished();
-    void onDecoded(QImage image, std::int64_t bytes, int problem);
+    void onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem);
     void progress(std::int64_t loaded, std::int64_t total);
 
     Reports reports_;

@@ -25,6 +25,14 @@ AddressRules::Target refused(AddressRules::Refusal why) { return {AddressRules::
 
 } // namespace
 
+NetError AddressRules::refusalError(Refusal why) {
+    switch (why) {
+        case Refusal::Scheme: return {NetError::Kind::SchemeRefused, 0};
+        case Refusal::OutsideRoot: return {NetError::Kind::OutsideRoot, 0};
+        default: return {NetError::Kind::BadAddress, 0};
+    }
+}
+
 std::string AddressRules::schemeOf(const std::string& address) {
     const auto colon = address.find(':');
     if (colon == std::string::npos || colon == 0) return {};

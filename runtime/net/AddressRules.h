@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/net/NetError.h"
+
 #include <string>
 
 namespace rt {
@@ -22,6 +24,8 @@ public:
     // Against the application's folder (Files::applicationFolder()).
     static Target resolve(const std::string& address);
     static Target resolve(const std::string& address, const std::string& root);
+    // The security error a loader reports for a refused address.
+    static NetError refusalError(Refusal why);
 
     // The scheme before the first ":", in lower case; empty when there is none.
     static std::string schemeOf(const std::string& address);

@@ -13,6 +13,7 @@ const char* NetError::describe(Kind kind) {
         case Kind::FileNotFound: return "file not found";
         case Kind::FileUnreadable: return "file not readable";
         case Kind::Network: return "network failure";
+        case Kind::NotAPicture: return "not a JPEG, PNG or GIF picture";
         case Kind::SchemeRefused: return "address scheme not allowed";
         case Kind::OutsideRoot: return "local path outside the application folder";
         case Kind::BadAddress: return "malformed address";

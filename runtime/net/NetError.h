@@ -16,6 +16,8 @@ struct NetError {
         FileNotFound,
         FileUnreadable,
         Network,
+        // Bytes that are not a picture the runtime shows.
+        NotAPicture,
         // Refusals of the runtime (security errors):
         SchemeRefused = 100,
         OutsideRoot,

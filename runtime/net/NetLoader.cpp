@@ -5,6 +5,8 @@
 #include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/net/ProgressEvent.h"
+#include "runtime/net/RedirectPolicy.h"
+#include "runtime/net/ReplyError.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,42 +48,11 @@ struct NetLoader::Transfer {
 
 namespace {
 
-NetError fromReply(QNetworkReply::NetworkError code, int status, bool local) {
-    using E = QNetworkReply::NetworkError;
-    using K = NetError::Kind;
-    if (local) return {code == E::ContentNotFoundError ? K::FileNotFound : K::FileUnreadable, 0};
-    // Qt itself turns down a redirect to a scheme it cannot load.
-    if (status >= 300 && status <= 399 &&
-        (code == E::ProtocolUnknownError || code == E::InsecureRedirectError || code == E::TooManyRedirectsError))
-        return {K::RedirectRefused, status};
-    if (status > 0 && (status < 200 || status > 299)) return {K::HttpStatus, status};
-    switch (code) {
-        case E::ConnectionRefusedError: return {K::ConnectionRefused, status};
-        case E::HostNotFoundError: return {K::HostNotFound, status};
-        case E::TimeoutError:
-        case E::OperationCanceledError: return {K::Timeout, status};
-        case E::RemoteHostClosedError: return {K::ConnectionClosed, status};
-        case E::SslHandshakeFailedError: return {K::Tls, status};
-        case E::InsecureRedirectError:
-        case E::TooManyRedirectsError: return {K::RedirectRefused, status};
-        default: return {K::Network, status};
-    }
-}
-
-// The same host only, over http or https, and never from https back to http.
-bool redirectAllowed(const QUrl& from, const QUrl& to) {
-    const QString scheme = to.scheme().toLower();
-    if (scheme != "http" && scheme != "https") return false;
-    if (from.scheme().toLower() == "https" && scheme == "http") return false;
-    return !to.host().isEmpty() && to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
-}
-
-NetError::Kind fromRefusal(AddressRules::Refusal r) {
-    switch (r) {
-        case AddressRules::Refusal::Scheme: return NetError::Kind::SchemeRefused;
-        case AddressRules::Refusal::OutsideRoot: return NetError::Kind::OutsideRoot;
-        default: return NetError::Kind::BadAddress;
-    }
+// A local file comes through the same client, without a status.
+NetError localError(QNetworkReply::NetworkError code) {
+    if (code == QNetworkReply::NoError) return {};
+    return {code == QNetworkReply::ContentNotFoundError ? NetError::Kind::FileNotFound : NetError::Kind::FileUnreadable,
+            0};
 }
 
 } // namespace
@@ -103,7 +74,7 @@ void NetLoader::load(const Request& request) {
     switch (target.kind) {
         case AddressRules::Kind::Web: startWeb(request, request.effectiveUrl()); break;
         case AddressRules::Kind::LocalFile: startLocal(target.value); break;
-        case AddressRules::Kind::Refused: refuseLater({fromRefusal(target.refusal), 0}); break;
+        case AddressRules::Kind::Refused: refuseLater(AddressRules::refusalError(target.refusal)); break;
     }
 }
 
@@ -143,7 +114,7 @@ void NetLoader::startWeb(const Request& request, const std::string& address) {
     const auto guard = t.guard();
     QObject::connect(reply, &QNetworkReply::redirected, t.context, [this, guard, reply](const QUrl& to) {
         if (guard.expired()) return;
-        if (redirectAllowed(transfer_->current, to)) {
+        if (RedirectPolicy::allows(transfer_->current, to)) {
             transfer_->current = to;
             emit reply->redirectAllowed();
             return;
@@ -212,10 +183,8 @@ void NetLoader::finished() {
     QNetworkReply* reply = done->reply;
     const int status = done->local ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     NetError error = done->refusal;
-    if (error.kind == NetError::Kind::None && reply->error() != QNetworkReply::NoError)
-        error = fromReply(reply->error(), status, done->local);
-    if (error.kind == NetError::Kind::None && status != 0 && (status < 200 || status > 299))
-        error = {NetError::Kind::HttpStatus, status};
+    if (error.kind == NetError::Kind::None)
+        error = done->local ? localError(reply->error()) : replyError(reply->error(), status);
     std::string body = error.kind == NetError::Kind::None ? reply->readAll().toStdString() : std::string();
 
     const auto gen = generation_;

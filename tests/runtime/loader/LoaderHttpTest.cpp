@@ -50,6 +50,8 @@ public:
         server.Get("/other-site", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(port) + "/pic.png");
         });
+        server.Get("/other-scheme",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/pic.png"); });
         server.Get("/asked.png", [this](const httplib::Request& req, httplib::Response& res) {
             if (req.get_param_value("page") == "p 1") res.set_content(picture, "image/png");
             else res.status = 400;
@@ -110,6 +112,7 @@ TEST(LoaderHttp, LoadsAPictureWithProgressAndStatusErrors) {
         {"/missing.png", {"ioError"}},
         {"/text", {"ioError"}},
         {"/other-site", {"securityError"}},
+        {"/other-scheme", {"securityError"}},
     };
     for (const auto& c : cases) {
         auto loader = std::make_shared<Loader>();

@@ -4,6 +4,7 @@
 #include "runtime/loader/Loader.h"
 #include "runtime/loader/LoaderInfo.h"
 #include "runtime/net/ErrorEvent.h"
+#include "runtime/net/NetError.h"
 #include "runtime/net/ProgressEvent.h"
 #include "runtime/net/Request.h"
 #include "runtime/io/Files.h"
@@ -53,7 +54,10 @@ struct Watch {
                 std::string line = e.type();
                 if (auto* p = e.as<ProgressEvent>())
                     line += " " + std::to_string(p->bytesLoaded) + "/" + std::to_string(p->bytesTotal);
-                if (auto* err = e.as<ErrorEvent>()) text = err->text;
+                if (auto* err = e.as<ErrorEvent>()) {
+                    text = err->text;
+                    errorID = err->errorID;
+                }
                 events.push_back(line);
             });
     }
@@ -64,6 +68,7 @@ struct Watch {
     std::string last() const { return events.empty() ? "" : events.back(); }
     std::vector<std::string> events;
     std::string text;
+    int errorID = -1;
 };
 
 class LoaderTest : public ::testing::Test {
@@ -151,7 +156,10 @@ TEST_F(LoaderTest, RefusesAddressesOutsideTheFolderAndOtherSchemes) {
     const auto png = encoded(redPicture(), "PNG");
     outside.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size()));
     outside.close();
+    // A link inside the folder that leads out of it.
+    ASSERT_TRUE(QFile::link(outside.fileName(), QString::fromStdString(root() + "/pics/away.png")));
     const std::string cases[] = {
+        "pics/away.png",
         "../outside.png",
         "pics/../../outside.png",
         folder.path().toStdString() + "/outside.png",
@@ -175,6 +183,8 @@ TEST_F(LoaderTest, RefusesAddressesOutsideTheFolderAndOtherSchemes) {
 TEST_F(LoaderTest, MissingFilesAndOtherDataAreIoErrors) {
     const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
     const auto bmp = encoded(redPicture(), "BMP");
+    using K = NetError::Kind;
+    const K kinds[] = {K::FileNotFound, K::NotAPicture, K::NotAPicture, K::NotAPicture};
     for (int i = 0; i < 4; ++i) {
         Watch watch(*loader);
         if (i == 0) loader->load("pics/missing.png");
@@ -184,6 +194,7 @@ TEST_F(LoaderTest, MissingFilesAndOtherDataAreIoErrors) {
         ASSERT_TRUE(driver.waitUntil([&] { return watch.ended(); })) << i;
         EXPECT_EQ(watch.events, (std::vector<std::string>{"ioError"})) << i;
         EXPECT_FALSE(watch.text.empty());
+        EXPECT_EQ(watch.errorID, static_cast<int>(kinds[i])) << i << ": " << watch.text;
         EXPECT_EQ(loader->content(), nullptr);
         loader->contentLoaderInfo()->removeListenersOf(&watch);
     }

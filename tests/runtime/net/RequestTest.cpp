@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using rt::AddressRules;
 using rt::FormVariables;
 using rt::Request;
@@ -111,6 +113,19 @@ TEST(NetErrorTest, TextsNameTheKindAndStatusOnly) {
     EXPECT_EQ((rt::NetError{K::SchemeRefused, 0}.text()), "Security error: address scheme not allowed");
     EXPECT_TRUE((rt::NetError{K::Tls, 0}.isSecurity()));
     EXPECT_FALSE((rt::NetError{K::FileNotFound, 0}.isSecurity()));
+    EXPECT_EQ((rt::NetError{K::NotAPicture, 0}.text()), "I/O error: not a JPEG, PNG or GIF picture");
+}
+
+TEST(AddressRulesTest, EveryRefusalIsASecurityError) {
+    using R = AddressRules::Refusal;
+    using K = rt::NetError::Kind;
+    const std::pair<R, K> cases[] = {
+        {R::Scheme, K::SchemeRefused}, {R::OutsideRoot, K::OutsideRoot}, {R::Malformed, K::BadAddress}};
+    for (const auto& [refusal, kind] : cases) {
+        const rt::NetError error = AddressRules::refusalError(refusal);
+        EXPECT_EQ(error.kind, kind);
+        EXPECT_TRUE(error.isSecurity());
+    }
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "runtime/net/RedirectPolicy.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(RedirectPolicyTest, SameHostOnlyAndNeverBackToHttp) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"http://books.test/a", "http://books.test/b", true},
+        {"http://books.test/a", "http://BOOKS.test:8080/b", true},
+        {"http://books.test/a", "https://books.test/b", true},
+        {"https://books.test/a", "https://books.test/b", true},
+        {"https://books.test/a", "http://books.test/b", false},
+        {"HTTPS://books.test/a", "HTTP://books.test/b", false},
+        {"http://books.test/a", "http://other.test/b", false},
+        {"http://books.test/a", "http://books.test.other.test/b", false},
+        {"http://books.test/a", "ftp://books.test/b", false},
+        {"http://books.test/a", "file:///etc/passwd", false},
+        {"http://books.test/a", "http:///b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(rt::RedirectPolicy::allows(QUrl(c.from), QUrl(c.to)), c.allowed);
+    }
+}
+
+} // namespace
