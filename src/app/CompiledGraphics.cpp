@@ -1,0 +1,30 @@
+#include "app/CompiledGraphics.h"
+
+#include "app/LoadingBar.h"
+#include "app/LoginFormBG.h"
+#include "app/NBText_Motto.h"
+#include "app/NBText_Velmora.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/graphics/GraphicsLibrary.h"
+
+#include <QImage>
+
+namespace {
+
+// Drawn once; every lookup gets its own copy of the pixels.
+template <QImage (*Draw)()> rt::GraphicsLibrary::BitmapFactory picture() {
+    return [] {
+        static const QImage drawn = Draw();
+        return std::make_shared<rt::BitmapData>(drawn.copy());
+    };
+}
+
+} // namespace
+
+void CompiledGraphics::registerAll() {
+    auto& library = rt::GraphicsLibrary::instance();
+    library.registerBitmap(LoginFormBG::NAME, picture<&LoginFormBG::draw>());
+    library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
+    library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
+    library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
+}

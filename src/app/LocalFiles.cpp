@@ -1,0 +1,79 @@
+#include "app/LocalFiles.h"
+
+#include "app/LocalPaths.h"
+#include "runtime/io/Files.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+} // namespace
+
+std::optional<std::string> LocalFiles::localPath(const std::string& path, const std::string& base) {
+    std::string valid = LocalPaths::validatePath(path);
+    if (startsWithNoCase(valid, "file:")) return QUrl(QString::fromStdString(valid)).toLocalFile().toStdString();
+    if (startsWithNoCase(valid, "http")) return std::nullopt;
+    if (LocalPaths::areAbsolutePath(valid)) return valid;
+    return base + "/" + valid;
+}
+
+bool LocalFiles::fileExists(const std::string& path) const {
+    auto local = inApp(path);
+    return local && rt::Files::exists(*local);
+}
+
+std::string LocalFiles::getUniqueFileName(const std::string& folder, const std::string& fileName) const {
+    if (!fileExists(folder + fileName)) return fileName;
+    auto dot = fileName.rfind('.');
+    std::string base = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+    for (int n = 1;; ++n) {
+        std::string candidate = base + "(" + std::to_string(n) + ")" + extension;
+        if (!fileExists(folder + candidate)) return candidate;
+    }
+}
+
+bool LocalFiles::copyFile(const std::string& pathFrom, const std::string& pathTo) const {
+    auto from = inApp(pathFrom);
+    if (!from || !rt::Files::exists(*from) || rt::Files::isFolder(*from)) return true;
+    auto to = inApp(pathTo);
+    return to && rt::Files::copy(*from, *to);
+}
+
+void LocalFiles::deleteFile(const std::string& path) const {
+    auto local = inApp(path);
+    if (local && rt::Files::exists(*local) && !rt::Files::isFolder(*local)) rt::Files::removeFile(*local);
+}
+
+bool LocalFiles::saveByteArray(const std::string& path, const rt::ByteBuffer& bytes) const {
+    auto local = localPath(path, documentsFolder_);
+    if (!local) return false;
+    // Writing a file makes the folders it lies in, as the platform's file stream does.
+    auto slash = local->rfind('/');
+    if (slash != std::string::npos && slash > 0) rt::Files::createFolder(local->substr(0, slash));
+    return rt::Files::writeAll(*local, bytes.view());
+}
+
+std::optional<rt::ByteBuffer> LocalFiles::readFile(const std::string& path) const {
+    auto local = localPath(path, documentsFolder_);
+    if (!local) return std::nullopt;
+    auto bytes = rt::Files::readAll(*local);
+    if (!bytes) return std::nullopt;
+    return rt::ByteBuffer(std::move(*bytes));
+}
+
+bool LocalFiles::makeFolder(const std::string& path) const {
+    if (path.empty()) return false;
+    auto local = inApp(path);
+    return local && rt::Files::createFolder(*local);
+}

@@ -1,0 +1,32 @@
+#include "app/ServiceRegistry.h"
+
+#include "app/_Config.h"
+#include "app/_Debug.h"
+#include "app/_LanguageManager.h"
+#include "app/_Logger.h"
+#include "app/_MessageManager.h"
+#include "app/_PublishVariables.h"
+#include "framework/core/IObject.h"
+#include "framework/net/XMLLoader.h"
+#include "framework/platform/ILocal.h"
+#include "net/UPreloader.h"
+#include "theme/ThemeManager.h"
+
+std::shared_ptr<ILocal> local;
+std::shared_ptr<UPreloader> preloader;
+std::shared_ptr<XMLLoader> extensionManager;
+
+std::shared_ptr<_Logger> logger;
+std::shared_ptr<_Debug> debug;
+std::shared_ptr<_Config> config;
+std::shared_ptr<_MessageManager> messageManager;
+std::shared_ptr<_PublishVariables> publishVariables;
+std::shared_ptr<_LanguageManager> languageManager;
+std::shared_ptr<IObject> formsManager;
+std::shared_ptr<ThemeManager> themeManager;
+std::shared_ptr<IObject> bookshelf;
+std::shared_ptr<IObject> flow;
+std::shared_ptr<IObject> reader;
+std::shared_ptr<IObject> profileManager;
+std::shared_ptr<IObject> bookmenu;
+std::shared_ptr<IObject> thumbnails;

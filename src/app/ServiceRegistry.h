@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+class ILocal;
+class IObject;
+class ThemeManager;
+class UPreloader;
+class XMLLoader;
+class _Config;
+class _Debug;
+class _LanguageManager;
+class _Logger;
+class _MessageManager;
+class _PublishVariables;
+
+// The package-level service variables. Each is written by its creator and
+// read directly by whoever needs the service; a variable holds the newest
+// instance. The services of a login session are set by initStage at every
+// sign-in and finalised when the session ends (the entry object's teardown);
+// variables still empty are skipped there.
+
+// The platform object: the entry object, from program start.
+extern std::shared_ptr<ILocal> local;
+// The start-up preloader, new at each successful sign-in; never finalised.
+extern std::shared_ptr<UPreloader> preloader;
+// The extension list's loader, for the whole program run.
+extern std::shared_ptr<XMLLoader> extensionManager;
+
+extern std::shared_ptr<_Logger> logger;
+extern std::shared_ptr<_Debug> debug;
+extern std::shared_ptr<_Config> config;
+extern std::shared_ptr<_MessageManager> messageManager;
+extern std::shared_ptr<_PublishVariables> publishVariables;
+extern std::shared_ptr<_LanguageManager> languageManager;
+extern std::shared_ptr<IObject> formsManager;
+extern std::shared_ptr<ThemeManager> themeManager;
+// Services of later parts, held by their release contract until their
+// classes exist.
+extern std::shared_ptr<IObject> bookshelf;
+extern std::shared_ptr<IObject> flow;
+extern std::shared_ptr<IObject> reader;
+extern std::shared_ptr<IObject> profileManager;
+extern std::shared_ptr<IObject> bookmenu;
+extern std::shared_ptr<IObject> thumbnails;

@@ -1,0 +1,94 @@
+#include "app/_Debug.h"
+
+#include "app/_Logger.h"
+#include "framework/logging/Level.h"
+#include "framework/logging/ReportedError.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* EXIT_SUFFIX = "\nProgram exit now.";
+
+std::string joined(const std::vector<LogValue>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ",";
+        out += values[i].toString();
+    }
+    return out;
+}
+
+} // namespace
+
+_Debug::_Debug(std::shared_ptr<_Logger> logger) : logger_(std::move(logger)) {}
+
+void _Debug::report(const std::string& text, bool fatal, const std::function<void()>& raise) {
+    if (logger_) logger_->log(text);
+    auto host = host_.lock();
+    if (!host || !host->arePlatformReady()) {
+        raise();
+        return;
+    }
+    host->prompt(text);
+    if (fatal) {
+        // The prompt cannot outlive the process; the full text stays readable.
+        std::cerr << text << std::endl;
+        host->exitProgram(1);
+    }
+}
+
+void _Debug::throwError(const LogValue& error, bool fatal) {
+    if (error.isNull()) return;
+    const std::string suffix = fatal ? EXIT_SUFFIX : "";
+    if (const std::string* text = error.text()) {
+        std::string raised = *text;
+        report(*text + suffix, fatal, [&] { throw ReportedError(raised); });
+    } else if (const Message* message = error.message()) {
+        std::string full = message->toFullString();
+        report(full + suffix, fatal, [&] { throw ReportedError(full); });
+    } else {
+        std::string full =
+            Message("Message not a vaild type.", Level::SEVERE, CodeLocation("_Debug", "throwError")).toFullString();
+        report(full, fatal, [&] { throw ReportedError(full); });
+    }
+}
+
+void _Debug::throwError(std::exception_ptr error, bool fatal) {
+    if (!error) return;
+    std::string text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "unknown error";
+    }
+    report(text + (fatal ? EXIT_SUFFIX : ""), fatal, [&] { std::rethrow_exception(error); });
+}
+
+void _Debug::write(std::uint32_t color, const std::string& line) {
+    if (auto console = console_.lock()) console->printHighlightText(color, line);
+}
+
+void _Debug::print(const std::vector<LogValue>& values) {
+    if (!values.empty()) write(0, joined(values));
+}
+
+void _Debug::printh(std::uint32_t color, const std::vector<LogValue>& values) {
+    if (!values.empty()) write(color, joined(values));
+}
+
+void _Debug::printd(std::uint32_t color, const std::vector<LogValue>& values) {
+    if (_mode == "debug") printh(color, values);
+}
+
+void _Debug::printh2(std::uint32_t color, const std::vector<LogValue>& values) {
+    if (_mode == "debug") write(color, joined(values));
+}
+
+void _Debug::setMode(const std::string& mode) {
+    if (mode == "debug" || mode == "release") _mode = mode;
+}
+
+void _Debug::printLine(std::uint32_t color, const std::string& line) { printh(color, {line}); }

@@ -1,0 +1,5 @@
+#include "app/_StandardFlow.h"
+
+void _StandardFlow::run() { running_ = true; }
+
+void _StandardFlow::finalize() { running_ = false; }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "framework/core/IObject.h"
+
+// The keeper of the forms and bubbles on show. Its operations come with the
+// forms themselves.
+class IFormsManager : public IObject {};

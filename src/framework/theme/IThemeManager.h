@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/theme/Style.h"
+#include "framework/utils/XmlNode.h"
+
+#include <memory>
+#include <string_view>
+
+namespace rt {
+class Bitmap;
+class DisplayObject;
+} // namespace rt
+
+// The lookups every themed part of the system makes. All answer from the
+// current theme; callers that can run before a theme is in test
+// themesCount() first. Graphics are new instances at every call.
+class IThemeManager {
+public:
+    virtual ~IThemeManager() = default;
+
+    // Themes whose style document has loaded; 0 until the manager is ready.
+    virtual unsigned themesCount() const = 0;
+    // "rs_normal_" + id, or id itself when custom.
+    virtual std::shared_ptr<rt::DisplayObject> getResourceIconlByID(std::string_view id, bool custom = false) const = 0;
+    virtual std::shared_ptr<rt::DisplayObject> getSymbolByID(std::string_view id) const = 0;
+    virtual std::shared_ptr<rt::Bitmap> getBitmapByID(std::string_view id) const = 0;
+    // "button_" + status + "_" + id.
+    virtual std::shared_ptr<rt::Bitmap> getButtonBitmap(std::string_view status, std::string_view id) const = 0;
+    virtual Style getStyle(std::string_view path) const = 0;
+    // Null when the current document has no such head class.
+    virtual XmlNode getStyleClass(std::string_view name) const = 0;
+};

@@ -1,0 +1,307 @@
+#pragma once
+
+// Shared by the tests of the start-up chain: a scripted web API on a free
+// port that serves the sample site's documents (each replaceable), can hold
+// a reply until the test lets it go, and counts what was asked; and a signed
+// in reader on a test stage whose application folder holds the shipped
+// config/ files.
+
+#include "ReaderTestSupport.h"
+
+#include "app/Core.h"
+#include "app/EBook.h"
+#include "app/ServiceRegistry.h"
+#include "app/_Logger.h"
+#include "app/_StandardFlow.h"
+#include "app/globalEventDispatcher.h"
+#include "app/ground.h"
+#include "app/initStage.h"
+#include "net/UPreloader.h"
+#include "runtime/io/Files.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace core_test {
+
+// A file of the source tree; this header lies in tests/src/app/.
+inline std::string sourceFile(const std::string& relative) {
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../.." / relative;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline const std::string SESSION_ID = "0123456789abcdef0123456789abcdef";
+inline const std::string MALFORMED = "<publish><flow></publish>";
+inline std::string refusal(const std::string& code) {
+    return "<result><success>0</success><error code=\"" + code +
+           "\"><message>Refused.</message><description>By the test.</description></error></result>";
+}
+
+// The web API of the sample site, or a relay in front of another server.
+// Keys: "init", the getConfig.php types, "style" (getStyle.php) and the
+// other scripts by name.
+class TestSite {
+public:
+    // With an upstream site root every request is passed on to it.
+    explicit TestSite(std::optional<std::string> upstream = std::nullopt) : upstream_(std::move(upstream)) {
+        for (const char* type : {"publish", "language", "themes", "extension", "bookshelf"})
+            documents_[type] = sourceFile(std::string("site/private/config/") + type + ".xml");
+        documents_["style"] = sourceFile("site/private/styles/calmblue.xml");
+        documents_["init"] = "<result><success>1</success><sessionID>" + SESSION_ID + "</sessionID></result>";
+        server_.set_keep_alive_max_count(1);
+        auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
+        server_.Get("/api/(.*)", handler);
+        server_.Post("/api/(.*)", handler);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ~TestSite() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        released_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+    TestSite(const TestSite&) = delete;
+    TestSite& operator=(const TestSite&) = delete;
+
+    std::string siteRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+    void setDocument(const std::string& key, std::string text) {
+        std::lock_guard lock(mutex_);
+        documents_[key] = std::move(text);
+    }
+    // An HTTP status other than 200 is a transfer error for the reader.
+    void setStatus(const std::string& key, int status) {
+        std::lock_guard lock(mutex_);
+        status_[key] = status;
+    }
+    // Every reply of the key waits until released.
+    void hold(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        held_[key] = true;
+    }
+    // Only the next request of the key waits.
+    void holdNext(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        ++holdNext_[key];
+    }
+    // Lets every reply of the key that waits go, and those to come.
+    void release(const std::string& key) {
+        {
+            std::lock_guard lock(mutex_);
+            held_[key] = false;
+            ++releases_[key];
+        }
+        released_.notify_all();
+    }
+    int requests(const std::string& key) const { return read(count_, key); }
+    // Requests of the key being held right now.
+    int waiting(const std::string& key) const { return read(waiting_, key); }
+    // Replies of the key sent back.
+    int answered(const std::string& key) const { return read(answered_, key); }
+
+private:
+    int read(const std::map<std::string, int>& counts, const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        auto it = counts.find(key);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    void answer(const httplib::Request& req, httplib::Response& res) {
+        const std::string script = req.matches[1];
+        const std::string key = script == "init.php"       ? "init"
+                                : script == "getStyle.php" ? "style"
+                                : script == "getConfig.php" ? req.get_param_value("type")
+                                                            : script;
+        std::unique_lock lock(mutex_);
+        ++count_[key];
+        bool held = held_[key];
+        if (!held && holdNext_[key] > 0) {
+            --holdNext_[key];
+            held = true;
+        }
+        if (held) {
+            const int generation = releases_[key];
+            ++waiting_[key];
+            released_.wait(lock, [&] { return stopping_ || releases_[key] != generation; });
+            --waiting_[key];
+        }
+        if (stopping_) {
+            res.status = 503;
+            return;
+        }
+        if (upstream_) {
+            lock.unlock();
+            forward(req, res);
+            lock.lock();
+        } else {
+            auto status = status_.find(key);
+            res.status = status == status_.end() ? 200 : status->second;
+            res.set_content(documents_[key], "text/xml");
+        }
+        ++answered_[key];
+    }
+
+    void forward(const httplib::Request& req, httplib::Response& res) const {
+        std::string origin = *upstream_;
+        if (!origin.empty() && origin.back() == '/') origin.pop_back();
+        httplib::Client client(origin);
+        auto reply = req.method == "POST"
+                         ? client.Post(req.target, req.body, req.get_header_value("Content-Type"))
+                         : client.Get(req.target);
+        if (!reply) {
+            res.status = 502;
+            return;
+        }
+        res.status = reply->status;
+        res.set_content(reply->body, reply->get_header_value("Content-Type"));
+    }
+
+    std::optional<std::string> upstream_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
+    std::map<std::string, std::string> documents_;
+    std::map<std::string, int> status_;
+    std::map<std::string, bool> held_;
+    std::map<std::string, int> holdNext_;
+    std::map<std::string, int> releases_;
+    std::map<std::string, int> count_;
+    std::map<std::string, int> waiting_;
+    std::map<std::string, int> answered_;
+};
+
+// The session's services and the relay's and layers' state go with the test.
+inline void clearServices() {
+    // Stops a chain still waiting for a reply.
+    initStage(nullptr);
+    logger.reset();
+    debug.reset();
+    config.reset();
+    messageManager.reset();
+    publishVariables.reset();
+    languageManager.reset();
+    formsManager.reset();
+    themeManager.reset();
+    bookshelf.reset();
+    flow.reset();
+    reader.reset();
+    profileManager.reset();
+    if (ground::inited()) ground::finalize();
+    globalEventDispatcher::init(nullptr);
+}
+
+// A reader on the driver's stage whose sign-in runs the real start-up. Its
+// application folder holds config/messages.xml and config/config.xml.
+struct StartUp {
+    rt::TestDriver driver;
+    std::string appFolder = *rt::Files::createTempFolder();
+    std::unique_ptr<reader_test::Program> program;
+
+    explicit StartUp(const std::string& siteRoot, std::int64_t timeLimitMs = Core::DEFAULT_TIME_LIMIT_MS) {
+        Core::setTimeLimit(timeLimitMs);
+        writeConfig("messages.xml", sourceFile("src/config/messages.xml"));
+        writeConfig("config.xml", sourceFile("src/config/config.xml"));
+        rt::Files::setFolderOverride(rt::Files::Folder::Application, appFolder);
+        program = std::make_unique<reader_test::Program>(driver, siteRoot);
+        // The real start-up, not the sign-in tests' stop.
+        program->entry->setStartUp(nullptr);
+    }
+    ~StartUp() {
+        program.reset();
+        clearServices();
+        rt::Files::setFolderOverride(rt::Files::Folder::Application, std::nullopt);
+        rt::Files::removeFolder(appFolder);
+        Core::setTimeLimit(Core::DEFAULT_TIME_LIMIT_MS);
+    }
+
+    void writeConfig(const std::string& name, const std::string& text) const {
+        const auto path = std::filesystem::path(appFolder) / "config" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    _Reader& entry() const { return *program->entry; }
+
+    // Signs in and waits until the start-up has been handed over.
+    void signIn(const std::string& id = "reader", const std::string& password = "secret") {
+        const int before = initStageCalls();
+        program->fill(id, password);
+        program->clickLogin();
+        ASSERT_TRUE(driver.waitUntil([&] { return initStageCalls() > before; }, 10000)) << "no start-up";
+    }
+
+    // Processes replies (the clock stays) until done holds.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+        return driver.waitUntil(done, timeoutMs);
+    }
+
+    double xmls() const {
+        auto* part = preloader ? preloader->part("xmls") : nullptr;
+        return part ? part->progressLoaded() : -1;
+    }
+    bool chainLoaded() const { return xmls() == Core::XMLS_STEPS; }
+
+    // Runs frames until the progress display has completed and the reading
+    // screen was built, then the 500 ms after which the display goes.
+    bool runToReader(int maxFrames = 400) {
+        auto ebook = std::dynamic_pointer_cast<EBook>(::reader);
+        for (int i = 0; i < maxFrames && !(ebook && ebook->inited()); ++i) driver.advance(17);
+        if (!ebook || !ebook->inited()) return false;
+        driver.advance(600);
+        return true;
+    }
+
+    // The log's lines since sign-in, without their time stamps.
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> out;
+        if (!logger) return out;
+        for (const std::string& line : logger->lines()) {
+            const size_t bar = line.find(" | ");
+            out.push_back(bar == std::string::npos ? line : line.substr(bar + 3));
+        }
+        return out;
+    }
+    // Only the lines of the chain's own steps.
+    std::vector<std::string> chainLines() const {
+        static const std::vector<std::string> steps = {
+            "initializing message manager...", "message manager inited.",
+            "initializing config...",          "config inited.",
+            "initializing variables...",       "variables inited.",
+            "initializing language manager...", "language manager inited.",
+            "initializing theme manager...",   "theme manager inited.",
+            "initializing extension manager...", "extension manager inited.",
+            "loading bookshelf...",            "bookshelf loaded.",
+            "initializing profile manager...", "profile manager inited."};
+        std::vector<std::string> out;
+        for (const std::string& line : logLines())
+            if (std::find(steps.begin(), steps.end(), line) != steps.end()) out.push_back(line);
+        return out;
+    }
+};
+
+} // namespace core_test
