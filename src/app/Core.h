@@ -93,9 +93,6 @@ public:
     // replaces this one).
     void stop();
 
-    const std::shared_ptr<Progresser>& progresser() const { return _progresser; }
-    bool extensionRequested() const { return _extensionRequested; }
-
 private:
     enum class Step { Messages, Config, Publish, Language, Themes, Extension, Bookshelf, Profile };
 

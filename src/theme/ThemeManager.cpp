@@ -3,6 +3,7 @@
 #include "app/ServiceRegistry.h"
 #include "framework/platform/ILocal.h"
 #include "framework/theme/ThemeEvent.h"
+#include "runtime/core/Scheduler.h"
 #include "runtime/display/Bitmap.h"
 #include "theme/StyleErrorEvent.h"
 #include "theme/ThemeLoader.h"
@@ -84,6 +85,9 @@ void ThemeManager::_onThemeInit(const std::shared_ptr<ThemeLoader>& theme) {
     _themes.push_back(theme);
     const bool first = !_currentTheme;
     _currentTheme = theme;
+    // What the stage shows changes with the theme: its painters (the stage
+    // background among them) draw on the next render pass.
+    rt::Scheduler::instance().requestRender();
     dispatchEvent(rt::Event(first ? INIT : CHANGE));
 }
 

@@ -42,11 +42,14 @@ TEST_P(CoreParseFailureTest, EndsTheApplicationButForTheExtensionList) {
         std::string prompt = s.program->prompt();
         std::replace(prompt.begin(), prompt.end(), '\r', '\n');
         // The message texts may not be in yet when the configuration fails.
-        if (std::string(c.localFile) == "config.xml" && prompt.rfind(" [SEVERE] ", 0) == 0)
+        if (std::string(c.localFile) == "config.xml" && prompt.rfind(" [SEVERE] ", 0) == 0) {
             EXPECT_EQ(prompt, " [SEVERE]  | location: Core/init | reference code: 10004" + EXIT);
-        else
+        } else {
             EXPECT_EQ(prompt, c.prompt);
-        if (*c.neverAsked) EXPECT_EQ(site.requests(c.neverAsked), 0);
+        }
+        if (*c.neverAsked) {
+            EXPECT_EQ(site.requests(c.neverAsked), 0);
+        }
     } else {
         ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }));
         EXPECT_FALSE(app.quitRequested());
@@ -113,7 +116,7 @@ TEST_P(CoreLoadFailureTest, EndsTheSessionAndShowsTheLoginForm) {
         const auto lines = s.logLines();
         site.release(c.stalled);
         ASSERT_TRUE(s.waitFor([&] { return site.answered(c.stalled) == 1 && rt::NetLoader::inFlight() == 0; }));
-        EXPECT_EQ(s.logLines().size(), lines.size() + 0) << ::testing::PrintToString(s.logLines());
+        EXPECT_EQ(s.logLines().size(), lines.size()) << ::testing::PrintToString(s.logLines());
         EXPECT_EQ(s.program->prompt(), prompt);
         EXPECT_EQ(site.requests("extension"), 0);
     }
@@ -124,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"RefusedReply", [](TestSite& site) { site.setDocument("publish", core_test::refusal("20003")); }, "",
                  "PublishVariables", "api/getConfig.php?sessionID=***&type=publish"},
+        // The reply check itself ends the session; the chain still reports.
+        LoadCase{"ExpiredSession", [](TestSite& site) { site.setDocument("language", core_test::refusal("10009")); },
+                 "", "LanguageManager", "api/getConfig.php?sessionID=***&type=language"},
         LoadCase{"StalledReply", [](TestSite&) {}, "language", "LanguageManager",
                  "api/getConfig.php?sessionID=***&type=language"},
         LoadCase{"MalformedStyle", [](TestSite& site) { site.setDocument("style", MALFORMED); }, "", "ThemeManager",

@@ -267,11 +267,15 @@ struct StartUp {
     bool chainLoaded() const { return xmls() == Core::XMLS_STEPS; }
 
     // Runs frames until the progress display has completed and the reading
-    // screen was built, then the 500 ms after which the display goes.
-    bool runToReader(int maxFrames = 400) {
+    // screen was built; the full bar stays for 500 ms.
+    bool runToCompletion(int maxFrames = 400) {
         auto ebook = std::dynamic_pointer_cast<EBook>(::reader);
         for (int i = 0; i < maxFrames && !(ebook && ebook->inited()); ++i) driver.advance(17);
-        if (!ebook || !ebook->inited()) return false;
+        return ebook && ebook->inited();
+    }
+    // The same, and the 500 ms after which the display goes.
+    bool runToReader() {
+        if (!runToCompletion()) return false;
         driver.advance(600);
         return true;
     }

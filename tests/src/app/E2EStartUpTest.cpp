@@ -1,0 +1,193 @@
+// The whole start-up against the demo content server: from sign-in to the
+// end of the progress display, the session's end and a second sign-in.
+#include "CoreTestSite.h"
+#include "DemoServerProcess.h"
+
+#include "app/_Config.h"
+#include "app/_LanguageManager.h"
+#include "app/_MessageManager.h"
+#include "app/_PublishVariables.h"
+#include "app/commander.h"
+#include "framework/net/XMLLoader.h"
+#include "runtime/net/NetLoader.h"
+#include "theme/ThemeManager.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core_test::StartUp;
+using core_test::TestSite;
+using reader_test::DemoServerProcess;
+
+const std::string DEMO_USER = "demo";
+const std::string DEMO_PASSWORD = "demo-reader";
+constexpr std::int64_t LIMIT_MS = 5000;
+// The sample theme's stage background.
+constexpr QRgb BACKGROUND = 0xFFDCE3EA;
+
+// Which services still hold their documents, and whether the layers are up.
+std::string services() {
+    auto flag = [](bool on) { return on ? "1" : "0"; };
+    return std::string("ground=") + flag(ground::inited()) + " messages=" + flag(messageManager->hasContent()) +
+           " publish=" + flag(!publishVariables->xml().isNull()) + " language=" + flag(languageManager->inited()) +
+           " extension=" + flag(!extensionManager->xml().isNull()) + " themes=" + flag(!themeManager->xml().isNull()) +
+           " config=" + flag(!config->xml().isNull());
+}
+
+// Stands in a registry variable for the service it wraps and notes, when
+// finalised, which of the others had been finalised already.
+struct Recorder : IObject {
+    Recorder(std::string name, std::shared_ptr<IObject> inner, std::vector<std::string>& trace)
+        : name(std::move(name)), inner(std::move(inner)), trace(trace) {}
+    void finalize() override {
+        trace.push_back(name + " " + services());
+        inner->finalize();
+    }
+    std::string name;
+    std::shared_ptr<IObject> inner;
+    std::vector<std::string>& trace;
+};
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class E2EStartUp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!DemoServerProcess::available()) return;
+        server_ = new DemoServerProcess;
+        if (!server_->start()) {
+            delete server_;
+            server_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (!DemoServerProcess::available()) GTEST_SKIP() << "content-server or the site is not built";
+        ASSERT_NE(server_, nullptr) << "content-server did not start";
+    }
+
+    // Signs in and runs the chain to the reading screen.
+    static void startUp(StartUp& s) {
+        s.signIn(DEMO_USER, DEMO_PASSWORD);
+        ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
+        ASSERT_TRUE(s.runToReader());
+        ASSERT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
+    }
+
+    // A request the reply check judges, as the services send them.
+    static void sendChecked(StartUp& s, const ApiRequest& request) {
+        bool done = false;
+        ApiTransport::Handlers handlers;
+        handlers.complete = [&](const std::string& reply) {
+            s.entry().parseResult(reply, request.session);
+            done = true;
+        };
+        handlers.failed = [&](const std::string&, bool) { done = true; };
+        s.entry().context()->transport->send(request, ApiTransport::Reply::Text, std::move(handlers));
+        ASSERT_TRUE(s.waitFor([&] { return done; }, 15000));
+    }
+
+    static DemoServerProcess* server_;
+};
+
+DemoServerProcess* E2EStartUp::server_ = nullptr;
+
+const std::vector<std::string> CHAIN = sorted(
+    {"initializing message manager...", "message manager inited.", "initializing config...", "config inited.",
+     "initializing variables...", "variables inited.", "initializing language manager...", "language manager inited.",
+     "initializing theme manager...", "theme manager inited.", "initializing extension manager...",
+     "extension manager inited.", "loading bookshelf...", "bookshelf loaded.", "initializing profile manager...",
+     "profile manager inited."});
+
+TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
+    StartUp s(server_->siteRoot(), LIMIT_MS);
+    s.signIn(DEMO_USER, DEMO_PASSWORD);
+    ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
+    // The full bar above the theme's background, just before it goes.
+    ASSERT_TRUE(s.runToCompletion());
+    ASSERT_NE(s.entry().anime(), nullptr);
+    s.driver.savePng("/tmp/e2e-startup-end.png");
+    EXPECT_EQ(s.driver.render().pixel(5, 5), BACKGROUND);
+    s.driver.advance(600);
+    EXPECT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
+    EXPECT_EQ(sorted(s.chainLines()), CHAIN);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    EXPECT_EQ(s.entry().anime(), nullptr);
+    EXPECT_EQ(s.program->prompt(), "");
+
+    const QImage image = s.driver.render();
+    s.driver.savePng("/tmp/e2e-startup.png");
+    for (auto [x, y] : {std::pair{5, 5}, {512, 384}, {1018, 760}})
+        EXPECT_EQ(image.pixel(x, y), BACKGROUND) << x << "," << y;
+}
+
+TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain) {
+    StartUp s(server_->siteRoot(), LIMIT_MS);
+    startUp(s);
+    auto firstExtensions = extensionManager;
+    auto firstReader = reader;
+
+    std::vector<std::string> trace;
+    for (auto* variable : {&reader, &flow, &bookshelf, &profileManager}) {
+        const char* name = variable == &reader ? "reader" : variable == &flow ? "flow"
+                           : variable == &bookshelf                           ? "bookshelf"
+                                                                              : "profileManager";
+        *variable = std::make_shared<Recorder>(name, *variable, trace);
+    }
+    ASSERT_TRUE(server_->expireSessions());
+    sendChecked(s, s.entry().getLoadProfileRequest("9789990100013", ".metadata"));
+
+    EXPECT_FALSE(s.entry().sessionID());
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "reader ground=1 messages=1 publish=1 language=1 extension=1 themes=1 config=1",
+                         "flow ground=1 messages=1 publish=1 language=1 extension=1 themes=1 config=1",
+                         "bookshelf ground=0 messages=1 publish=1 language=1 extension=1 themes=1 config=1",
+                         "profileManager ground=0 messages=0 publish=0 language=0 extension=0 themes=0 config=1"}));
+    EXPECT_EQ(services(), "ground=0 messages=0 publish=0 language=0 extension=0 themes=0 config=0");
+    EXPECT_TRUE(commander::registrations().empty());
+    EXPECT_TRUE(globalEventDispatcher::registrations().empty());
+    EXPECT_EQ(s.program->formsOnStage(), 1);
+
+    auto firstLog = logger;
+    startUp(s);
+    // A new log, holding this session's chain once.
+    EXPECT_NE(logger, firstLog);
+    EXPECT_EQ(sorted(s.chainLines()), CHAIN);
+    EXPECT_EQ(extensionManager, firstExtensions);
+    EXPECT_NE(reader, firstReader);
+}
+
+TEST_F(E2EStartUp, AReplyOfAnEndedSessionCountsNothing) {
+    TestSite relay(server_->siteRoot());
+    relay.holdNext("publish");
+    StartUp s(relay.siteRoot(), LIMIT_MS);
+    s.signIn(DEMO_USER, DEMO_PASSWORD);
+    ASSERT_TRUE(s.waitFor([&] { return relay.waiting("publish") == 1; }, 20000));
+    // As a lost network ends it: the server still takes the old session.
+    s.entry().endSession();
+    EXPECT_EQ(s.program->formsOnStage(), 1);
+    EXPECT_EQ(s.entry().anime(), nullptr);
+
+    startUp(s);
+    const auto lines = s.chainLines();
+    EXPECT_EQ(sorted(lines), CHAIN);
+    relay.release("publish");
+    ASSERT_TRUE(s.waitFor([&] { return relay.answered("publish") == 2 && rt::NetLoader::inFlight() == 0; }));
+    EXPECT_EQ(s.chainLines(), lines);
+    EXPECT_EQ(s.xmls(), Core::XMLS_STEPS);
+    EXPECT_TRUE(s.entry().sessionID());
+    EXPECT_EQ(s.program->prompt(), "");
+    EXPECT_EQ(relay.requests("language"), 1);
+    EXPECT_EQ(relay.requests("extension"), 1);
+}
+
+} // namespace
