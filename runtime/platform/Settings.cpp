@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <optional>
 
 namespace rt {
@@ -42,9 +43,12 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::ve
     Settings s;
     if (auto v = fromFiles(iniFiles, SITE_ROOT_KEY)) s.siteRoot_ = *v;
     if (auto v = fromFiles(iniFiles, WEBSITE_KEY)) s.website_ = *v;
+    std::string stepLimit;
+    if (auto v = fromFiles(iniFiles, STEP_TIME_LIMIT_KEY)) stepLimit = *v;
 
     const std::pair<const char*, std::string*> options[] = {
-        {"--site-root", &s.siteRoot_}, {"--website", &s.website_}, {"--launch", &s.launch_}};
+        {"--site-root", &s.siteRoot_}, {"--website", &s.website_}, {"--launch", &s.launch_},
+        {"--step-time-limit", &stepLimit}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         for (const auto& [name, target] : options) {
@@ -58,6 +62,15 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::ve
                     s.problems_.push_back(std::string(name) + " needs a value");
                 }
             }
+        }
+    }
+    if (!stepLimit.empty()) {
+        bool ok = false;
+        const double seconds = QString::fromStdString(stepLimit).toDouble(&ok);
+        if (ok && seconds > 0 && std::isfinite(seconds)) {
+            s.stepTimeLimit_ = seconds;
+        } else {
+            s.problems_.push_back("--step-time-limit takes a positive number of seconds");
         }
     }
     if (s.siteRoot_.empty()) s.siteRoot_ = DEFAULT_SITE_ROOT;

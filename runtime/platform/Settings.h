@@ -10,6 +10,8 @@ namespace rt {
 // the user's configuration folder and next to the executable, the first
 // file that has a key winning; the command line overrides both:
 //   --site-root URL   --website URL   --launch "isbn=... defaultOpenPage=..."
+//   --step-time-limit SECONDS (key stepTimeLimit: how long one server step of
+//   the start-up may take before it counts as a network failure)
 // (also --name=value). The launch line is only what --launch gives, empty
 // by default.
 class Settings {
@@ -17,6 +19,8 @@ public:
     static constexpr const char* FILE_NAME = "reader.ini";
     static constexpr const char* SITE_ROOT_KEY = "siteRoot";
     static constexpr const char* WEBSITE_KEY = "website";
+    static constexpr const char* STEP_TIME_LIMIT_KEY = "stepTimeLimit";
+    static constexpr double DEFAULT_STEP_TIME_LIMIT_S = 60;
     // The demo content server, when nothing says otherwise.
     static constexpr const char* DEFAULT_SITE_ROOT = "http://127.0.0.1:8750/";
 
@@ -32,6 +36,8 @@ public:
     std::string apiBase() const { return siteRoot_ + "api/"; }
     const std::string& website() const { return website_; }
     const std::string& launchLine() const { return launch_; }
+    // Seconds; a value that is not a positive number keeps the default.
+    double stepTimeLimit() const { return stepTimeLimit_; }
     // What was wrong on the command line (an option without its value).
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -44,6 +50,7 @@ private:
     std::string siteRoot_ = DEFAULT_SITE_ROOT;
     std::string website_ = DEFAULT_SITE_ROOT;
     std::string launch_;
+    double stepTimeLimit_ = DEFAULT_STEP_TIME_LIMIT_S;
     std::vector<std::string> problems_;
 };
 

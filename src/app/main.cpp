@@ -1,5 +1,6 @@
 // The executable: a tablet-sized window showing the stage, the real-time
 // clock, and the entry object that takes it from there.
+#include "app/Core.h"
 #include "app/ReaderReportHost.h"
 #include "app/ServiceRegistry.h"
 #include "app/_Reader.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     // always taken against this executable's folder, never the current one.
     const rt::Settings& settings = rt::Settings::current();
     for (const std::string& problem : settings.problems()) std::cerr << "reader: " << problem << std::endl;
+    Core::setTimeLimit(static_cast<std::int64_t>(settings.stepTimeLimit() * 1000));
 
     auto stage = std::make_shared<rt::Stage>();
     stage->setColor(BACKDROP);

@@ -57,6 +57,25 @@ TEST_F(SettingsTest, TheLaunchLineIsOnlyWhatItsOptionGives) {
     EXPECT_EQ(b.problems()[0], "--site-root needs a value");
 }
 
+TEST_F(SettingsTest, StepTimeLimitTakesOnlyPositiveSeconds) {
+    struct Case {
+        std::vector<std::string> args;
+        double expected;
+        std::size_t problems;
+    } cases[] = {
+        {{}, 60, 0},
+        {{"--step-time-limit", "2.5"}, 2.5, 0},
+        {{"--step-time-limit=0"}, 60, 1},
+        {{"--step-time-limit", "-3"}, 60, 1},
+        {{"--step-time-limit", "soon"}, 60, 1},
+    };
+    for (const auto& c : cases) {
+        const Settings s = Settings::load(c.args, {});
+        EXPECT_EQ(s.stepTimeLimit(), c.expected) << (c.args.empty() ? "" : c.args.back());
+        EXPECT_EQ(s.problems().size(), c.problems) << (c.args.empty() ? "" : c.args.back());
+    }
+}
+
 TEST_F(SettingsTest, TheCurrentSettingsCanBeSet) {
     Settings::setCurrent(Settings::load({"--site-root", "http://set.test/"}, {}));
     EXPECT_EQ(Settings::current().siteRoot(), "http://set.test/");
