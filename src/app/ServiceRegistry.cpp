@@ -30,3 +30,27 @@ std::shared_ptr<IObject> reader;
 std::shared_ptr<IObject> profileManager;
 std::shared_ptr<IObject> bookmenu;
 std::shared_ptr<IObject> thumbnails;
+
+void resetSessionServices() {
+    logger.reset();
+    debug.reset();
+    config.reset();
+    messageManager.reset();
+    publishVariables.reset();
+    languageManager.reset();
+    formsManager.reset();
+    themeManager.reset();
+    bookshelf.reset();
+    flow.reset();
+    reader.reset();
+    profileManager.reset();
+    bookmenu.reset();
+    thumbnails.reset();
+}
+
+void resetAllServices() {
+    local.reset();
+    preloader.reset();
+    extensionManager.reset();
+    resetSessionServices();
+}

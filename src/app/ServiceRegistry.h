@@ -43,3 +43,9 @@ extern std::shared_ptr<IObject> reader;
 extern std::shared_ptr<IObject> profileManager;
 extern std::shared_ptr<IObject> bookmenu;
 extern std::shared_ptr<IObject> thumbnails;
+
+// Empties the variables of a login session's services (all but the three
+// program-wide ones above), in the order they are declared.
+void resetSessionServices();
+// Empties every variable; at program end, before Qt goes.
+void resetAllServices();

@@ -22,27 +22,6 @@ constexpr int TABLET_HEIGHT = 768;
 // Behind the login screen, before the theme paints the stage layers.
 constexpr rt::Rgb BACKDROP = 0xEEF1F6;
 
-// Every service goes before Qt does.
-void clearRegistry() {
-    local.reset();
-    preloader.reset();
-    extensionManager.reset();
-    logger.reset();
-    debug.reset();
-    config.reset();
-    messageManager.reset();
-    publishVariables.reset();
-    languageManager.reset();
-    formsManager.reset();
-    themeManager.reset();
-    bookshelf.reset();
-    flow.reset();
-    reader.reset();
-    profileManager.reset();
-    bookmenu.reset();
-    thumbnails.reset();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +51,8 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     entry->finalize();
     stage->removeChildren();
-    clearRegistry();
+    // Every service goes before Qt does.
+    resetAllServices();
     entry.reset();
     return status;
 }

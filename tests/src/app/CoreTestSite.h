@@ -7,6 +7,7 @@
 // config/ files.
 
 #include "ReaderTestSupport.h"
+#include "../SourceTreeFiles.h"
 
 #include "app/Core.h"
 #include "app/EBook.h"
@@ -30,22 +31,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace core_test {
 
-// A file of the source tree; this header lies in tests/src/app/.
-inline std::string sourceFile(const std::string& relative) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../.." / relative;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using source_tree::readSourceFile;
 
 inline const std::string SESSION_ID = "0123456789abcdef0123456789abcdef";
 inline const std::string MALFORMED = "<publish><flow></publish>";
@@ -62,8 +54,8 @@ public:
     // With an upstream site root every request is passed on to it.
     explicit TestSite(std::optional<std::string> upstream = std::nullopt) : upstream_(std::move(upstream)) {
         for (const char* type : {"publish", "language", "themes", "extension", "bookshelf"})
-            documents_[type] = sourceFile(std::string("site/private/config/") + type + ".xml");
-        documents_["style"] = sourceFile("site/private/styles/calmblue.xml");
+            documents_[type] = readSourceFile(std::string("site/private/config/") + type + ".xml");
+        documents_["style"] = readSourceFile("site/private/styles/calmblue.xml");
         documents_["init"] = "<result><success>1</success><sessionID>" + SESSION_ID + "</sessionID></result>";
         server_.set_keep_alive_max_count(1);
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
@@ -199,18 +191,7 @@ private:
 inline void clearServices() {
     // Stops a chain still waiting for a reply.
     initStage(nullptr);
-    logger.reset();
-    debug.reset();
-    config.reset();
-    messageManager.reset();
-    publishVariables.reset();
-    languageManager.reset();
-    formsManager.reset();
-    themeManager.reset();
-    bookshelf.reset();
-    flow.reset();
-    reader.reset();
-    profileManager.reset();
+    resetSessionServices();
     if (ground::inited()) ground::finalize();
     globalEventDispatcher::init(nullptr);
 }
@@ -224,8 +205,8 @@ struct StartUp {
 
     explicit StartUp(const std::string& siteRoot, std::int64_t timeLimitMs = Core::DEFAULT_TIME_LIMIT_MS) {
         Core::setTimeLimit(timeLimitMs);
-        writeConfig("messages.xml", sourceFile("src/config/messages.xml"));
-        writeConfig("config.xml", sourceFile("src/config/config.xml"));
+        writeConfig("messages.xml", readSourceFile("src/config/messages.xml"));
+        writeConfig("config.xml", readSourceFile("src/config/config.xml"));
         rt::Files::setFolderOverride(rt::Files::Folder::Application, appFolder);
         program = std::make_unique<reader_test::Program>(driver, siteRoot);
         // The real start-up, not the sign-in tests' stop.

@@ -1,8 +1,9 @@
 #pragma once
 
 // The demo content server for end-to-end tests: started on a free port with
-// the sample site of the build and a data folder of its own; the paths are
-// found from the test executable's folder (<build>/tests).
+// the sample site of the build, or an empty site, and a data folder of its
+// own; the paths are found from the test executable's folder (<build>/tests).
+// DemoServerSuite shares one server among the tests of a suite.
 
 #include "runtime/io/Files.h"
 
@@ -11,20 +12,49 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace reader_test {
 
 class DemoServerProcess {
 public:
+    enum class Site { Sample, Empty };
+    struct Options {
+        Site site = Site::Sample;
+        // Added (id, password) before the server starts.
+        std::vector<std::pair<std::string, std::string>> users;
+    };
+
     static QString buildFolder() { return QCoreApplication::applicationDirPath() + "/.."; }
     static QString executable() { return buildFolder() + "/server/content-server"; }
     static QString site() { return buildFolder() + "/site"; }
-    static bool available() { return QFileInfo::exists(executable()) && QFileInfo::exists(site() + "/private/users"); }
+    static bool available(Site site = Site::Sample) {
+        return QFileInfo::exists(executable()) &&
+               (site == Site::Empty || QFileInfo::exists(DemoServerProcess::site() + "/private/users"));
+    }
+    static const char* missing(Site site = Site::Sample) {
+        return site == Site::Empty ? "content-server is not built" : "content-server or the site is not built";
+    }
+
+    DemoServerProcess() = default;
+    explicit DemoServerProcess(Options options) : options_(std::move(options)) {}
 
     bool start() {
-        data_ = *rt::Files::createTempFolder();
-        process_.start(executable(), {"serve", "--site", site(), "--data", QString::fromStdString(data_), "--port", "0"});
+        root_ = *rt::Files::createTempFolder();
+        QString served = site();
+        if (options_.site == Site::Empty) {
+            rt::Files::createFolder(root_ + "/site/public");
+            rt::Files::createFolder(root_ + "/site/private");
+            served = QString::fromStdString(root_ + "/site");
+        }
+        for (const auto& [id, password] : options_.users)
+            if (!run({"adduser", QString::fromStdString(id), "--data", data()}, password + "\n")) return false;
+        process_.start(executable(), {"serve", "--site", served, "--data", data(), "--port", "0"});
         if (!process_.waitForStarted(5000)) return false;
         QElapsedTimer timer;
         timer.start();
@@ -41,23 +71,66 @@ public:
             if (!process_.waitForFinished(5000)) process_.kill();
             process_.waitForFinished(2000);
         }
-        if (!data_.empty()) rt::Files::removeFolder(data_);
+        if (!root_.empty()) rt::Files::removeFolder(root_);
     }
+    DemoServerProcess(const DemoServerProcess&) = delete;
+    DemoServerProcess& operator=(const DemoServerProcess&) = delete;
 
     // "http://127.0.0.1:PORT/"
     const std::string& siteRoot() const { return siteRoot_; }
 
     // Ends every open session, as an expiry on the server does.
-    bool expireSessions() {
+    bool expireSessions() { return run({"expire-sessions", "--data", data()}); }
+
+private:
+    // With the sample site the folder is the data folder itself; an empty
+    // site lies next to its data.
+    QString data() const {
+        return QString::fromStdString(options_.site == Site::Empty ? root_ + "/data" : root_);
+    }
+    bool run(const QStringList& arguments, const std::string& input = {}) const {
         QProcess tool;
-        tool.start(executable(), {"expire-sessions", "--data", QString::fromStdString(data_)});
+        tool.start(executable(), arguments);
+        if (!tool.waitForStarted(5000)) return false;
+        tool.write(input.data(), static_cast<qint64>(input.size()));
+        tool.closeWriteChannel();
         return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
 
-private:
-    std::string data_;
+    Options options_;
+    std::string root_;
     std::string siteRoot_;
     QProcess process_;
+};
+
+// A fixture whose tests share one server, started before the suite's first
+// test and stopped after its last. Suite may hide serverOptions().
+template <class Suite>
+class DemoServerSuite : public ::testing::Test {
+protected:
+    static DemoServerProcess::Options serverOptions() { return {}; }
+
+    static void SetUpTestSuite() {
+        const DemoServerProcess::Options options = Suite::serverOptions();
+        if (!DemoServerProcess::available(options.site)) return;
+        server_ = std::make_unique<DemoServerProcess>(options);
+        if (!server_->start()) server_.reset();
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    // Null when the server is not built or did not start.
+    static DemoServerProcess* server() { return server_.get(); }
+
+    // Skips the test when the server is not built, fails it when it did not
+    // start; the caller returns on IsSkipped() or HasFatalFailure().
+    static void requireServer() {
+        const DemoServerProcess::Site site = Suite::serverOptions().site;
+        if (!DemoServerProcess::available(site)) GTEST_SKIP() << DemoServerProcess::missing(site);
+        ASSERT_NE(server_.get(), nullptr) << "content-server did not start";
+    }
+
+private:
+    static inline std::unique_ptr<DemoServerProcess> server_;
 };
 
 } // namespace reader_test

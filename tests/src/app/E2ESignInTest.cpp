@@ -23,6 +23,7 @@
 namespace {
 
 using reader_test::DemoServerProcess;
+using reader_test::DemoServerSuite;
 using reader_test::Program;
 
 const std::string DEMO_USER = "demo";
@@ -73,21 +74,8 @@ std::string refusedSiteRoot() {
     return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
 
-class E2ESignIn : public ::testing::Test {
+class E2ESignIn : public DemoServerSuite<E2ESignIn> {
 protected:
-    static void SetUpTestSuite() {
-        if (!DemoServerProcess::available()) return;
-        server_ = new DemoServerProcess;
-        if (!server_->start()) {
-            delete server_;
-            server_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
     rt::TestDriver driver{1024, 768};
     std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
     std::unique_ptr<Program> program;
@@ -95,9 +83,9 @@ protected:
     void TearDown() override { program.reset(); }
 
     void startDemo() {
-        if (!DemoServerProcess::available()) GTEST_SKIP() << "content-server or the site is not built";
-        ASSERT_NE(server_, nullptr) << "content-server did not start";
-        start(server_->siteRoot());
+        requireServer();
+        if (IsSkipped() || HasFatalFailure()) return;
+        start(server()->siteRoot());
     }
     void start(const std::string& siteRoot) { program = std::make_unique<Program>(driver, siteRoot, transport); }
 
@@ -129,10 +117,7 @@ protected:
 
     void expectPlainFailurePrompt(const std::string& siteRoot, const std::string& description);
 
-    static DemoServerProcess* server_;
 };
-
-DemoServerProcess* E2ESignIn::server_ = nullptr;
 
 TEST_F(E2ESignIn, SignsInAndShowsTheProgressDisplay) {
     startDemo();
@@ -218,7 +203,7 @@ TEST_F(E2ESignIn, AnExpiredSessionEndsOnceAndBringsBackTheForm) {
     signIn();
     const ApiRequest first = program->entry->getLoadProfileRequest("9780000000001", ".metadata");
     const ApiRequest second = program->entry->getLoadProfileRequest("9780000000002", ".metadata");
-    ASSERT_TRUE(server_->expireSessions());
+    ASSERT_TRUE(server()->expireSessions());
 
     const std::string reply = send(first);
     EXPECT_NE(reply.find("10009"), std::string::npos) << reply;
@@ -238,7 +223,7 @@ TEST_F(E2ESignIn, ALateReplyOfTheOldSessionAfterANewSignInChangesNothing) {
     signIn();
     const ApiRequest old = program->entry->getLoadProfileRequest("9780000000001", ".metadata");
     const std::string oldID = *program->entry->sessionID();
-    ASSERT_TRUE(server_->expireSessions());
+    ASSERT_TRUE(server()->expireSessions());
     program->entry->endSession();
     ASSERT_EQ(program->formsOnStage(), 1);
 

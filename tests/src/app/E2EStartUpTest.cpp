@@ -20,7 +20,7 @@ namespace {
 
 using core_test::StartUp;
 using core_test::TestSite;
-using reader_test::DemoServerProcess;
+using reader_test::DemoServerSuite;
 
 const std::string DEMO_USER = "demo";
 const std::string DEMO_PASSWORD = "demo-reader";
@@ -56,24 +56,9 @@ std::vector<std::string> sorted(std::vector<std::string> lines) {
     return lines;
 }
 
-class E2EStartUp : public ::testing::Test {
+class E2EStartUp : public DemoServerSuite<E2EStartUp> {
 protected:
-    static void SetUpTestSuite() {
-        if (!DemoServerProcess::available()) return;
-        server_ = new DemoServerProcess;
-        if (!server_->start()) {
-            delete server_;
-            server_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!DemoServerProcess::available()) GTEST_SKIP() << "content-server or the site is not built";
-        ASSERT_NE(server_, nullptr) << "content-server did not start";
-    }
+    void SetUp() override { requireServer(); }
 
     // Signs in and runs the chain to the reading screen.
     static void startUp(StartUp& s) {
@@ -96,10 +81,7 @@ protected:
         ASSERT_TRUE(s.waitFor([&] { return done; }, 15000));
     }
 
-    static DemoServerProcess* server_;
 };
-
-DemoServerProcess* E2EStartUp::server_ = nullptr;
 
 const std::vector<std::string> CHAIN = sorted(
     {"initializing message manager...", "message manager inited.", "initializing config...", "config inited.",
@@ -109,7 +91,7 @@ const std::vector<std::string> CHAIN = sorted(
      "profile manager inited."});
 
 TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
-    StartUp s(server_->siteRoot(), LIMIT_MS);
+    StartUp s(server()->siteRoot(), LIMIT_MS);
     s.signIn(DEMO_USER, DEMO_PASSWORD);
     ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
     // The full bar above the theme's background, just before it goes.
@@ -131,7 +113,7 @@ TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
 }
 
 TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain) {
-    StartUp s(server_->siteRoot(), LIMIT_MS);
+    StartUp s(server()->siteRoot(), LIMIT_MS);
     startUp(s);
     auto firstExtensions = extensionManager;
     auto firstReader = reader;
@@ -143,7 +125,7 @@ TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain
                                                                               : "profileManager";
         *variable = std::make_shared<Recorder>(name, *variable, trace);
     }
-    ASSERT_TRUE(server_->expireSessions());
+    ASSERT_TRUE(server()->expireSessions());
     sendChecked(s, s.entry().getLoadProfileRequest("9789990100013", ".metadata"));
 
     EXPECT_FALSE(s.entry().sessionID());
@@ -167,7 +149,7 @@ TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain
 }
 
 TEST_F(E2EStartUp, AReplyOfAnEndedSessionCountsNothing) {
-    TestSite relay(server_->siteRoot());
+    TestSite relay(server()->siteRoot());
     relay.holdNext("publish");
     StartUp s(relay.siteRoot(), LIMIT_MS);
     s.signIn(DEMO_USER, DEMO_PASSWORD);

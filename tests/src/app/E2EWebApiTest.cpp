@@ -1,5 +1,7 @@
 // The web API against the real demo server: sign-in, uploads of page data
 // loaded back, a move, both byte loads, a session ended by the server.
+#include "DemoServerProcess.h"
+
 #include "app/NetApiTransport.h"
 #include "app/TabletLocal.h"
 #include "app/_Logger.h"
@@ -11,10 +13,7 @@
 #include "runtime/core/Scheduler.h"
 #include "runtime/io/Files.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,58 +24,6 @@ namespace {
 
 const std::string USER = "e2e";
 const std::string PASSWORD = "pass word+&=";
-
-// The demo server on a free port, with an empty site and its own data folder.
-class ServerProcess {
-public:
-    static QString executable() {
-        return QCoreApplication::applicationDirPath() + "/../server/content-server";
-    }
-
-    bool start() {
-        root_ = *rt::Files::createTempFolder();
-        rt::Files::createFolder(root_ + "/site/public");
-        rt::Files::createFolder(root_ + "/site/private");
-        if (!run({"adduser", QString::fromStdString(USER), "--data", data()}, PASSWORD + "\n")) return false;
-        process_.start(executable(), {"serve", "--site", QString::fromStdString(root_ + "/site"), "--data", data(),
-                                      "--port", "0"});
-        if (!process_.waitForStarted(5000)) return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!process_.canReadLine() && timer.elapsed() < 10000) process_.waitForReadyRead(200);
-        const std::string line = process_.readLine().trimmed().toStdString();
-        const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) != 0) return false;
-        siteRoot_ = line.substr(prefix.size());
-        return true;
-    }
-    ~ServerProcess() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(5000)) process_.kill();
-            process_.waitForFinished(2000);
-        }
-        if (!root_.empty()) rt::Files::removeFolder(root_);
-    }
-
-    const std::string& siteRoot() const { return siteRoot_; }
-    bool expireSessions() { return run({"expire-sessions", "--data", data()}); }
-
-private:
-    QString data() const { return QString::fromStdString(root_ + "/data"); }
-    bool run(const QStringList& arguments, const std::string& input = {}) {
-        QProcess tool;
-        tool.start(executable(), arguments);
-        if (!tool.waitForStarted(5000)) return false;
-        tool.write(input.data(), static_cast<qint64>(input.size()));
-        tool.closeWriteChannel();
-        return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    }
-
-    std::string root_;
-    std::string siteRoot_;
-    QProcess process_;
-};
 
 // Drives the event thread until done() holds; the clock stays.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
@@ -89,27 +36,20 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     return true;
 }
 
-class E2EWebApi : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!QFileInfo::exists(ServerProcess::executable())) return;
-        server_ = new ServerProcess;
-        if (!server_->start()) {
-            delete server_;
-            server_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+// The demo server with an empty site and one user.
+class E2EWebApi : public reader_test::DemoServerSuite<E2EWebApi> {
+public:
+    static reader_test::DemoServerProcess::Options serverOptions() {
+        return {reader_test::DemoServerProcess::Site::Empty, {{USER, PASSWORD}}};
     }
 
+protected:
     void SetUp() override {
-        if (!QFileInfo::exists(ServerProcess::executable())) GTEST_SKIP() << "content-server is not built";
-        ASSERT_NE(server_, nullptr) << "content-server did not start";
+        requireServer();
+        if (IsSkipped() || HasFatalFailure()) return;
         rt::Scheduler::instance().resetManual();
         appFolder_ = *rt::Files::createTempFolder();
-        local_ = std::make_unique<TabletLocal>(options(server_->siteRoot()));
+        local_ = std::make_unique<TabletLocal>(options(server()->siteRoot()));
         local_->context()->logger = [this] { return log_; };
         local_->session().setTerminationHandler([this] { ++teardowns_; });
     }
@@ -167,14 +107,11 @@ protected:
         return outcome(*loader);
     }
 
-    static ServerProcess* server_;
     std::string appFolder_;
     std::shared_ptr<_Logger> log_ = std::make_shared<_Logger>();
     std::unique_ptr<TabletLocal> local_;
     int teardowns_ = 0;
 };
-
-ServerProcess* E2EWebApi::server_ = nullptr;
 
 TEST_F(E2EWebApi, PageDataGoesUpMovesAndComesBack) {
     signIn();
@@ -248,7 +185,7 @@ TEST_F(E2EWebApi, ProfileSavedIsLoadedBack) {
 TEST_F(E2EWebApi, ExpiredSessionEndsOnceAndOldRepliesChangeNothing) {
     signIn();
     SessionStamp first = local_->session().stamp();
-    ASSERT_TRUE(server_->expireSessions());
+    ASSERT_TRUE(server()->expireSessions());
 
     auto reply = send(local_->getLoadProfileRequest("9780000000001", ".metadata"));
     ASSERT_TRUE(reply);

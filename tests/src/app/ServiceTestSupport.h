@@ -5,6 +5,8 @@
 // the log and the prompts shown, and documents loaded through the loader
 // from files of a temporary application folder.
 
+#include "../SourceTreeFiles.h"
+
 #include "app/ServiceRegistry.h"
 #include "app/_Debug.h"
 #include "app/_Logger.h"
@@ -12,7 +14,6 @@
 #include "framework/events/XMLErrorEvent.h"
 #include "framework/logging/IReportHost.h"
 #include "framework/net/XMLLoader.h"
-#include "framework/utils/XmlDocument.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/io/Files.h"
 #include "runtime/net/ErrorEvent.h"
@@ -26,27 +27,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace service_test {
 
-// This header lies in tests/src/app/ of the source tree.
-inline std::string readSourceFile(const std::string& relative) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../.." / relative;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline XmlDocument parse(const std::string& text) {
-    auto parsed = XmlDocument::parse(text);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    return parsed.ok() ? *parsed.document : XmlDocument();
-}
+using source_tree::parse;
+using source_tree::readSourceFile;
 
 struct Host : IReportHost {
     std::vector<std::string> prompts;

@@ -3,40 +3,22 @@
 // Shared by the style and theme tests: the source tree's files, parsing, and
 // the records a style lookup leaves in the log.
 
+#include "../../SourceTreeFiles.h"
+
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
 #include "framework/theme/StyleLog.h"
-#include "framework/utils/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace theme_test {
 
-// This header lies in tests/src/framework/theme/ of the source tree.
-inline std::filesystem::path sourceFile(const std::string& relative) {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../.." / relative;
-}
-
-inline std::string readSourceFile(const std::string& relative) {
-    std::ifstream in(sourceFile(relative), std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << sourceFile(relative);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline XmlDocument parse(const std::string& text) {
-    auto parsed = XmlDocument::parse(text);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    return parsed.ok() ? *parsed.document : XmlDocument();
-}
+using source_tree::parse;
+using source_tree::readSourceFile;
 
 inline XmlDocument sampleStyle() { return parse(readSourceFile("site/private/styles/calmblue.xml")); }
 
