@@ -11,12 +11,13 @@ namespace {
 constexpr std::array<const char*, 4> kBroadcastTypes = {"enterFrame", "exitFrame", "frameConstructed", "render"};
 
 // Per broadcast type, every dispatcher that registered, in registration order.
-// Weak so a released object is simply skipped; raw pointers as a fallback for
-// dispatchers not owned by a shared_ptr (they unregister in their destructor).
+// Each entry carries the dispatcher's liveness token, so a released one is
+// skipped and dropped; the weak pointer, where the dispatcher is shared,
+// keeps it alive while it hears the event.
 struct BroadcastEntry {
     EventDispatcher* raw;
     std::weak_ptr<EventDispatcher> weak;
-    bool shared;
+    std::shared_ptr<bool> alive;
 };
 // Never destroyed: dispatchers with static lifetime unregister after the
 // end of main(), when a static registry would already be gone.
@@ -29,10 +30,7 @@ std::map<std::string, std::vector<BroadcastEntry>>& broadcastRegistry() {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() {
-    for (auto& [type, entries] : broadcastRegistry())
-        std::erase_if(entries, [this](const BroadcastEntry& e) { return e.raw == this; });
-}
+EventDispatcher::~EventDispatcher() { *alive_ = false; }
 
 bool EventDispatcher::isBroadcastType(const std::string& type) {
     return std::any_of(kBroadcastTypes.begin(), kBroadcastTypes.end(), [&](const char* t) { return type == t; });
@@ -167,28 +165,20 @@ bool EventDispatcher::dispatchEvent(std::shared_ptr<Event> event) {
 }
 
 void EventDispatcher::registerBroadcast(const std::string& type) {
-    auto& entries = broadcastRegistry()[type];
-    for (auto& e : entries)
-        if (e.raw == this) return;
-    auto weak = weak_from_this();
-    entries.push_back({this, weak, !weak.expired()});
+    if (std::find(broadcastTypes_.begin(), broadcastTypes_.end(), type) != broadcastTypes_.end()) return;
+    broadcastTypes_.push_back(type);
+    broadcastRegistry()[type].push_back({this, weak_from_this(), alive_});
 }
 
 void EventDispatcher::broadcast(const Event& event) {
     auto found = broadcastRegistry().find(event.type());
     if (found == broadcastRegistry().end()) return;
     // Snapshot: a listener may register or release dispatchers meanwhile.
-    std::vector<BroadcastEntry> entries = found->second;
-    for (auto& e : entries) {
-        std::shared_ptr<EventDispatcher> hold;
-        if (e.shared) {
-            hold = e.weak.lock();
-            if (!hold) continue;
-        } else {
-            auto& live = broadcastRegistry()[event.type()];
-            bool alive = std::any_of(live.begin(), live.end(), [&](auto& x) { return x.raw == e.raw; });
-            if (!alive) continue;
-        }
+    const std::vector<BroadcastEntry> entries = found->second;
+    for (const auto& e : entries) {
+        if (!*e.alive) continue;
+        std::shared_ptr<EventDispatcher> hold = e.weak.lock();
+        if (!hold) hold = e.raw->weak_from_this().lock();
         if (!e.raw->hasEventListener(event.type())) continue;
         // Frame and render events go to each listener alone: no capture on
         // its ancestors, no bubbling.
@@ -201,10 +191,11 @@ void EventDispatcher::broadcast(const Event& event) {
         e.raw->invoke(*copy, false);
     }
     // Drop entries whose owners are gone or no longer listen.
-    auto& live = broadcastRegistry()[event.type()];
-    std::erase_if(live, [&](const BroadcastEntry& e) {
-        if (e.shared && e.weak.expired()) return true;
-        return !e.raw->hasEventListener(event.type());
+    std::erase_if(broadcastRegistry()[event.type()], [&](const BroadcastEntry& e) {
+        if (!*e.alive) return true;
+        if (e.raw->hasEventListener(event.type())) return false;
+        std::erase(e.raw->broadcastTypes_, event.type());
+        return true;
     });
 }
 

@@ -115,6 +115,11 @@ private:
     void registerBroadcast(const std::string& type);
 
     std::map<std::string, ListenerList> listeners_;
+    // Cleared by the destructor, so the broadcast registry can tell a released
+    // dispatcher without searching for it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Broadcast types this dispatcher is registered for.
+    std::vector<std::string> broadcastTypes_;
 };
 
 } // namespace rt

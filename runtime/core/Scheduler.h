@@ -74,10 +74,6 @@ private:
     void armRealTimer();
     std::optional<std::int64_t> nextTimeoutAt() const;
 
-    struct Pending {
-        TimeoutId id;
-        Task task;
-    };
     // Keyed by (due time, id) so equal due times run in creation order.
     std::map<std::pair<std::int64_t, TimeoutId>, Task> timeouts_;
     std::map<TimeoutId, std::int64_t> dueOf_;
