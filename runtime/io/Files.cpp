@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <map>
 
@@ -79,6 +80,23 @@ std::optional<std::string> Files::readAll(const std::string& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes.toStdString();
+}
+
+void Files::readAllAsync(const std::string& path, std::weak_ptr<const void> owner, ReadDone done) {
+    // The answer is posted to an object of the event thread made for it
+    // alone: it lives until it has answered, so the worker never posts to
+    // something gone.
+    auto* receiver = new QObject();
+    QThreadPool::globalInstance()->start([receiver, path, owner = std::move(owner), done = std::move(done)]() mutable {
+        std::optional<std::string> bytes = readAll(path);
+        QMetaObject::invokeMethod(
+            receiver,
+            [receiver, owner = std::move(owner), done = std::move(done), bytes = std::move(bytes)]() mutable {
+                receiver->deleteLater();
+                if (auto alive = owner.lock(); alive && done) done(std::move(bytes));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool Files::writeAll(const std::string& path, std::string_view bytes) {

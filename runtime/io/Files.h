@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@ namespace rt {
 
 // The local file system, in UTF-8 paths. Whole-file writes go through a
 // temporary file that is renamed into place, so a crash never leaves half a
-// file behind. Everything is synchronous and meant for small files.
+// file behind. Everything is synchronous and meant for small files, except
+// readAllAsync, for files too big to read on the event thread.
 class Files {
 public:
     enum class Folder { Storage, Application, Documents, Desktop, Temp };
@@ -37,6 +40,11 @@ public:
     static bool createFolder(const std::string& path);
 
     static std::optional<std::string> readAll(const std::string& path);
+    using ReadDone = std::function<void(std::optional<std::string> bytes)>;
+    // Called on the event thread: reads the whole file on a worker thread and
+    // hands done the bytes (none when unreadable) on the event thread, on a
+    // later turn, and only while owner is still alive.
+    static void readAllAsync(const std::string& path, std::weak_ptr<const void> owner, ReadDone done);
     static bool writeAll(const std::string& path, std::string_view bytes);
     // Replaces what is at `to`; the copy is written like writeAll.
     static bool copy(const std::string& from, const std::string& to);

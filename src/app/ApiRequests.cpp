@@ -2,10 +2,52 @@
 
 #include "app/UriEncoding.h"
 #include "app/WebApiContext.h"
+#include "framework/utils/asciiCase.h"
+
+#include <QByteArray>
+
+#include <vector>
 
 namespace {
 
 std::string q(const std::string& value) { return UriEncoding::escapeQueryValue(value); }
+
+// A path of server data below a web folder, its "." and ".." resolved without
+// ever climbing above the folder. Servers decode before they resolve, so
+// encoded dots and slashes and backslashes count as what they stand for.
+std::string keptInside(const std::string& path) {
+    const std::size_t queryAt = path.find_first_of("?#");
+    const std::string tail = queryAt == std::string::npos ? "" : path.substr(queryAt);
+    std::string rest = path.substr(0, queryAt);
+    std::string unified;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string_view at = std::string_view(rest).substr(i);
+        if (at.front() == '\\') {
+            unified += '/';
+        } else if (startsWithNoCase(at, "%2f") || startsWithNoCase(at, "%5c")) {
+            unified += '/';
+            i += 2;
+        } else {
+            unified += at.front();
+        }
+    }
+    std::vector<std::string> kept;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = unified.find('/', start);
+        std::string segment = unified.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const QByteArray plain = QByteArray::fromPercentEncoding(QByteArray::fromStdString(segment));
+        if (plain == "..") {
+            if (!kept.empty()) kept.pop_back();
+        } else if (plain != ".") {
+            kept.push_back(std::move(segment));
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
+    return out + tail;
+}
 
 } // namespace
 
@@ -24,7 +66,9 @@ ApiRequest ApiRequests::signInRequest(const std::string& userID, const std::stri
 }
 
 ApiRequest ApiRequests::getOPFRequest(const std::string& bookFolder, const std::string& fileName) const {
-    return make(context_->settings.siteRoot + "content/bookshelf/" + bookFolder + fileName, rt::Request::Method::Get);
+    // Both come from the server's documents: they stay below the bookshelf.
+    return make(context_->settings.siteRoot + "content/bookshelf/" + keptInside(bookFolder + fileName),
+                rt::Request::Method::Get);
 }
 
 ApiRequest ApiRequests::getBookRequest(const std::string& /*bookFolder*/, const std::string& isbn) const {

@@ -1,30 +1,19 @@
 #include "app/LocalFiles.h"
 
 #include "app/LocalPaths.h"
+#include "framework/utils/asciiCase.h"
 #include "runtime/io/Files.h"
+#include "runtime/io/SafePath.h"
 
 #include <QUrl>
-
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-} // namespace
 
 std::optional<std::string> LocalFiles::localPath(const std::string& path, const std::string& base) {
     std::string valid = LocalPaths::validatePath(path);
     if (startsWithNoCase(valid, "file:")) return QUrl(QString::fromStdString(valid)).toLocalFile().toStdString();
     if (startsWithNoCase(valid, "http")) return std::nullopt;
     if (LocalPaths::areAbsolutePath(valid)) return valid;
-    return base + "/" + valid;
+    // A relative path stays inside its folder: "..", NUL and the like are refused.
+    return rt::SafePath::join(base, valid);
 }
 
 bool LocalFiles::fileExists(const std::string& path) const {

@@ -13,7 +13,8 @@ public:
     LocalFiles(std::string appFolder, std::string documentsFolder)
         : appFolder_(std::move(appFolder)), documentsFolder_(std::move(documentsFolder)) {}
 
-    // The file system path of a path or address; none for a web address.
+    // The file system path of a path or address; none for a web address and
+    // for a relative path that would leave base.
     static std::optional<std::string> localPath(const std::string& path, const std::string& base);
 
     bool fileExists(const std::string& path) const;

@@ -1,16 +1,10 @@
 #include "app/LocalPaths.h"
 
+#include "framework/utils/asciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 // Byte offset of the second character of a UTF-8 text.
 std::size_t secondCharacter(std::string_view path) {
@@ -27,8 +21,8 @@ bool LocalPaths::areAbsolutePath(std::string_view path) {
     std::size_t second = secondCharacter(path);
     if (second < path.size() && path[second] == ':') return true;
     if (path.substr(0, 2) == "\\\\") return true;
-    if (lower(path.substr(0, 8)) == "file:///") return true;
-    return lower(path.substr(0, 4)) == "http";
+    if (startsWithNoCase(path, "file:///")) return true;
+    return startsWithNoCase(path, "http");
 }
 
 std::string LocalPaths::toAbsolutePath(std::string_view path) {

@@ -13,9 +13,12 @@ constexpr std::int32_t SESSION_TERMINATED = 10009;
 } // namespace
 
 bool ReplyCheck::parseResult(std::string_view reply, LoginSession::Stamp requestSession) const {
-    auto parsed = XmlDocument::parse(reply);
-    if (!parsed.ok() || !parsed.document->hasElements()) return true;
-    XmlNode root = parsed.document->root();
+    return parseResult(XmlDocument::parse(reply), requestSession);
+}
+
+bool ReplyCheck::parseResult(const XmlParseResult& reply, LoginSession::Stamp requestSession) const {
+    if (!reply.ok() || !reply.document->hasElements()) return true;
+    XmlNode root = reply.document->root();
     XmlNode success = root.child("success");
     if (success.isNull() || textToInt32(success.text()) == 1) return true;
 
@@ -34,9 +37,12 @@ bool ReplyCheck::parseResult(std::string_view reply, LoginSession::Stamp request
 }
 
 std::optional<std::vector<XmlNode>> ReplyCheck::getErrors(std::string_view reply) {
-    auto parsed = XmlDocument::parse(reply);
-    if (!parsed.ok()) return std::nullopt;
-    XmlNode root = parsed.document->root();
+    return getErrors(XmlDocument::parse(reply));
+}
+
+std::optional<std::vector<XmlNode>> ReplyCheck::getErrors(const XmlParseResult& reply) {
+    if (!reply.ok()) return std::nullopt;
+    XmlNode root = reply.document->root();
     if (root.isNull()) return std::vector<XmlNode>{};
     return root.children("error");
 }

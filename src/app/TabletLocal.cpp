@@ -54,9 +54,17 @@ std::optional<std::vector<XmlNode>> TabletLocal::getErrors(std::string_view repl
     return ReplyCheck::getErrors(reply);
 }
 
+std::optional<std::vector<XmlNode>> TabletLocal::getErrors(const XmlParseResult& reply) {
+    return ReplyCheck::getErrors(reply);
+}
+
 XmlDocument TabletLocal::getInitStatus() const { return LocalPaths::getInitStatus(launchLine_); }
 
 bool TabletLocal::parseResult(std::string_view reply, SessionStamp session) {
+    return ReplyCheck(context_).parseResult(reply, session);
+}
+
+bool TabletLocal::parseResult(const XmlParseResult& reply, SessionStamp session) {
     return ReplyCheck(context_).parseResult(reply, session);
 }
 

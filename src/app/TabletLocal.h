@@ -47,6 +47,7 @@ public:
     // Members of the entry object outside the contract.
     bool makeFolder(const std::string& path, bool flag = false);
     static std::optional<std::vector<XmlNode>> getErrors(std::string_view reply);
+    static std::optional<std::vector<XmlNode>> getErrors(const XmlParseResult& reply);
 
     // --- ILocal ---
     std::string serverRoot() const override { return context_->settings.siteRoot; }
@@ -60,6 +61,7 @@ public:
     void setDragArea(const rt::Rect&) override {}
     XmlDocument getInitStatus() const override;
     bool parseResult(std::string_view reply, SessionStamp session) override;
+    bool parseResult(const XmlParseResult& reply, SessionStamp session) override;
     ApiRequest getOPFRequest(const std::string& bookFolder, const std::string& fileName) const override;
     ApiRequest getBookRequest(const std::string& bookFolder, const std::string& isbn) const override;
     ApiRequest getBookRequestOffline(const std::string& bookFolder, const std::string& isbn) const override;

@@ -40,9 +40,13 @@ void UploaderAndroid_Reader::upload(const ResourceFile& resource, const std::str
     if (!size) return refuse("the file to upload does not exist");
     // Whole kilobytes, rounded up: a file of exactly the limit still goes.
     if (sizeLimitKB != 0 && (*size + 1023) / 1024 > sizeLimitKB) return announceLater(OVERSIZE, 100);
-    std::optional<std::string> bytes = rt::Files::readAll(*path);
-    if (!bytes) return refuse("the file to upload cannot be read");
-    sendBody(*bytes, fileName, true);
+    // The file may be big: it is read off the event thread. The read holds
+    // this handle as its transfer does, so a dropped handle still uploads.
+    auto me = self();
+    rt::Files::readAllAsync(*path, me, [me, fileName](std::optional<std::string> bytes) {
+        if (!bytes) return me->refuse("the file to upload cannot be read");
+        me->sendBody(*bytes, fileName, true);
+    });
 }
 
 void UploaderAndroid_Reader::uploadByteArray(const rt::ByteBuffer& bytes, const std::string& fileName) {

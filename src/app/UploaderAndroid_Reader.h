@@ -23,7 +23,8 @@ public:
                            std::string paperID);
 
     // A file chosen on the device, or a text naming a file inside the
-    // application's own folder; sizeLimitKB 0 means no limit.
+    // application's own folder; sizeLimitKB 0 means no limit. The file is read
+    // on a worker thread, so it is sent on a later turn.
     void upload(const ResourceFile& resource, const std::string& fileName, int sizeLimitKB = 0);
     void uploadByteArray(const rt::ByteBuffer& bytes, const std::string& fileName);
     void moveFromProfile(const std::string& oldPageSession, const std::string& oldIsbn, const std::string& oldPaperID,

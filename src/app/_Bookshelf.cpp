@@ -1,12 +1,9 @@
 #include "app/_Bookshelf.h"
 
 #include "app/ServiceRegistry.h"
-#include "app/_Debug.h"
-#include "app/numberedMessage.h"
-#include "framework/events/XMLErrorEvent.h"
-#include "framework/logging/Level.h"
 #include "framework/net/Progresser.h"
 #include "framework/net/SessionMask.h"
+#include "framework/net/XMLLoader.h"
 #include "framework/platform/ILocal.h"
 #include "net/UPreloader.h"
 #include "runtime/net/NetLoader.h"
@@ -26,15 +23,12 @@ void _Bookshelf::load(const ApiRequest& request, std::optional<std::vector<std::
 void _Bookshelf::handlerComplete(rt::Event&) {
     _loader->removeEventListener(rt::NetLoader::COMPLETE, this, &_Bookshelf::handlerComplete);
     if (finalized_ || !_url) return;
-    const std::string& reply = _loader->data();
+    const XmlParseResult parsed = XmlDocument::parse(_loader->data());
     // A refused reply has logged its errors; the load ends here.
-    if (local && !local->parseResult(reply, _url->session)) return;
-    auto parsed = XmlDocument::parse(reply);
+    if (local && !local->parseResult(parsed, _url->session)) return;
     if (!parsed.ok()) {
-        Message report = numberedMessage("10003", Level::SEVERE, CodeLocation("_Bookshelf", "_parseXML"),
-                                         maskSessionID(_url->effectiveUrl()));
-        if (debug) debug->throwError(report);
-        dispatchEvent(XMLErrorEvent(XMLErrorEvent::XML_PARSING_ERROR, false, false, report.text().value_or("")));
+        XMLLoader::reportParseError(*this, CodeLocation("_Bookshelf", "_parseXML"),
+                                    maskSessionID(_url->effectiveUrl()));
         return;
     }
     _src = *parsed.document;

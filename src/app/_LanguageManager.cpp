@@ -5,28 +5,15 @@
 #include "app/_MessageManager.h"
 #include "app/numberedMessage.h"
 #include "framework/logging/Level.h"
-#include "framework/platform/ILocal.h"
+#include "framework/utils/splitDottedPath.h"
 
 namespace {
 
 const CodeLocation LOOKUP("_LanguageManager", "getResourceString");
 
-std::vector<std::string_view> split(std::string_view path) {
-    std::vector<std::string_view> names;
-    for (size_t start = 0;;) {
-        const size_t dot = path.find('.', start);
-        names.push_back(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) return names;
-        start = dot + 1;
-    }
-}
-
 } // namespace
 
-XmlDocument _LanguageManager::_parseXML(const std::string& text) {
-    if (local && !local->parseResult(text, _url ? _url->session : SessionStamp(0))) return XmlDocument();
-    return XMLLoader::_parseXML(text);
-}
+XmlDocument _LanguageManager::_parseXML(const std::string& text) { return _parseReply(text).value_or(XmlDocument()); }
 
 std::optional<std::string> _LanguageManager::languageCode() const {
     if (_src.isNull()) {
@@ -50,7 +37,7 @@ std::optional<std::string> _LanguageManager::getResourceString(std::string_view 
         walkFailed(path);
         return std::nullopt;
     }
-    const std::vector<std::string_view> names = split(path);
+    const std::vector<std::string_view> names = splitDottedPath(path);
     for (size_t i = 0; i < names.size(); ++i) {
         XmlNode next = node.child(names[i]);
         if (next.isNull()) {

@@ -3,7 +3,7 @@
 #include "app/ServiceRegistry.h"
 #include "app/_Logger.h"
 #include "framework/logging/Level.h"
-#include "framework/platform/ILocal.h"
+#include "framework/theme/StylePath.h"
 #include "framework/utils/MediaCacher.h"
 #include "framework/utils/NumberText.h"
 #include "runtime/loader/Loader.h"
@@ -52,16 +52,6 @@ std::string defaultText() {
 </publish>)";
 }
 
-// The first element at each slash-separated name, or null.
-XmlNode walk(XmlNode node, std::string_view path) {
-    while (!path.empty() && !node.isNull()) {
-        const size_t slash = path.find('/');
-        node = node.child(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
-}
-
 void takeAttribute(const XmlNode& from, XmlNode to, std::string_view name) {
     if (from.hasAttribute(name)) to.setAttribute(name, from.attribute(name));
 }
@@ -91,8 +81,8 @@ bool takesCacheSize(const std::string& text) {
 XmlDocument _PublishVariables::defaultDocument() { return *XmlDocument::parse(defaultText()).document; }
 
 XmlDocument _PublishVariables::_parseXML(const std::string& text) {
-    if (local && !local->parseResult(text, _url ? _url->session : SessionStamp(0))) return XmlDocument();
-    return _overlay(XMLLoader::_parseXML(text));
+    const std::optional<XmlDocument> reply = _parseReply(text);
+    return reply ? _overlay(*reply) : XmlDocument();
 }
 
 XmlDocument _PublishVariables::_overlay(const XmlDocument& reply) {
@@ -143,7 +133,7 @@ void _PublishVariables::applyVariables(const XmlDocument& status) {
     if (params.isNull()) return;
     // The default book is set on the flow's reader step; a flow without one
     // gets none, since a new step would change the walk.
-    XmlNode readerStep = _src.isNull() ? XmlNode() : walk(_src.root(), "flow/reader");
+    XmlNode readerStep = _src.isNull() ? XmlNode() : StylePath::walk(_src.root(), "flow.reader");
     auto defaultOpen = [&readerStep] {
         XmlNode open = readerStep.child("defaultOpen");
         return open.isNull() ? readerStep.appendElement("defaultOpen") : open;
@@ -164,7 +154,7 @@ void _PublishVariables::applyVariables(const XmlDocument& status) {
         _filterBooks = std::move(pieces);
     }
     if (XmlNode mode = params.child("pageMode"); !mode.isNull() && !_src.isNull())
-        walk(_src.root(), "toolbar/block").setAttribute("defaultSize", mode.text());
+        StylePath::walk(_src.root(), "toolbar.block").setAttribute("defaultSize", mode.text());
 }
 
 std::optional<std::string> _PublishVariables::read(std::string_view path, std::string_view attribute) const {
@@ -172,7 +162,7 @@ std::optional<std::string> _PublishVariables::read(std::string_view path, std::s
         _emptyAccess();
         return std::nullopt;
     }
-    return walk(_src.root(), path).attribute(attribute);
+    return StylePath::walk(_src.root(), path).attribute(attribute);
 }
 
 std::optional<std::string> _PublishVariables::readText(std::string_view path) const {
@@ -180,7 +170,7 @@ std::optional<std::string> _PublishVariables::readText(std::string_view path) co
         _emptyAccess();
         return std::nullopt;
     }
-    return walk(_src.root(), path).text();
+    return StylePath::walk(_src.root(), path).text();
 }
 
 bool _PublishVariables::integerSwitch(std::string_view path, std::string_view attribute) const {
@@ -189,33 +179,33 @@ bool _PublishVariables::integerSwitch(std::string_view path, std::string_view at
 }
 
 bool _PublishVariables::shown(const char* button) const {
-    const auto text = read(std::string("toolbar/") + button, "disable");
+    const auto text = read(std::string("toolbar.") + button, "disable");
     if (!text) return false;
     const double disable = textToNumber(*text);
     return std::isnan(disable) || disable == 0;
 }
 
 bool _PublishVariables::directToReader() const { return integerSwitch("flow", "directToReader"); }
-std::string _PublishVariables::isbn() const { return read("flow/reader/defaultOpen", "isbn").value_or(""); }
+std::string _PublishVariables::isbn() const { return read("flow.reader.defaultOpen", "isbn").value_or(""); }
 std::string _PublishVariables::defaultOpenPageID() const {
-    return read("flow/reader/defaultOpen", "pageId").value_or("");
+    return read("flow.reader.defaultOpen", "pageId").value_or("");
 }
-bool _PublishVariables::appearSingleBook() const { return integerSwitch("flow/bookshelf", "appearSingle"); }
+bool _PublishVariables::appearSingleBook() const { return integerSwitch("flow.bookshelf", "appearSingle"); }
 bool _PublishVariables::showBranding() const { return integerSwitch("housebar", "branding"); }
-std::string _PublishVariables::websiteLink() const { return readText("housebar/website").value_or(""); }
-std::string _PublishVariables::helpLink() const { return readText("housebar/help").value_or(""); }
+std::string _PublishVariables::websiteLink() const { return readText("housebar.website").value_or(""); }
+std::string _PublishVariables::helpLink() const { return readText("housebar.help").value_or(""); }
 std::string _PublishVariables::defaultLanguage() const { return read("language", "default").value_or(""); }
 
 double _PublishVariables::defaultPresetZoom() const {
-    const auto text = read("toolbar/zoom", "defaultPreset");
+    const auto text = read("toolbar.zoom", "defaultPreset");
     return text ? textToNumber(*text) : std::nan("");
 }
 
 std::int32_t _PublishVariables::blockSize() const {
-    return textToInt32(read("toolbar/block", "defaultSize").value_or(""));
+    return textToInt32(read("toolbar.block", "defaultSize").value_or(""));
 }
 
-bool _PublishVariables::blockSizeLocked() const { return integerSwitch("toolbar/block", "lock"); }
+bool _PublishVariables::blockSizeLocked() const { return integerSwitch("toolbar.block", "lock"); }
 
 std::uint32_t _PublishVariables::pageCacheSize() const {
     const auto text = read("page", "cacheSize");
@@ -229,11 +219,11 @@ std::uint32_t _PublishVariables::pageCacheSize() const {
 }
 
 std::int32_t _PublishVariables::maxResourceFileSize() const {
-    return textToInt32(read("extensions/resourceTool/common", "maxFileSize").value_or(""));
+    return textToInt32(read("extensions.resourceTool.common", "maxFileSize").value_or(""));
 }
 
 std::int32_t _PublishVariables::maxRecordLength() const {
-    return textToInt32(read("extensions/resourceTool/micRecord", "maxRecordLength").value_or(""));
+    return textToInt32(read("extensions.resourceTool.micRecord", "maxRecordLength").value_or(""));
 }
 
 std::optional<XmlNode> _PublishVariables::steps() const {

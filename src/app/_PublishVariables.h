@@ -69,7 +69,7 @@ protected:
 private:
     // Sets the book filter when the reply names books.
     XmlDocument _overlay(const XmlDocument& reply);
-    // The attribute's text at a slash-separated path below the root ("" when
+    // The attribute's text at a dotted path below the root ("" when
     // missing); nothing, reported, before the document is in.
     std::optional<std::string> read(std::string_view path, std::string_view attribute) const;
     std::optional<std::string> readText(std::string_view path) const;

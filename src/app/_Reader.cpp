@@ -16,6 +16,7 @@
 #include "framework/core/IObject.h"
 #include "framework/core/create.h"
 #include "framework/net/XMLLoader.h"
+#include "framework/utils/asciiCase.h"
 #include "net/LoadingAnime.h"
 #include "net/UPreloader.h"
 #include "runtime/display/Stage.h"
@@ -37,11 +38,7 @@ constexpr const char* NULL_SESSION = "Login error. Server return null session.";
 
 // The system's name as its kernel gives it: "linux" on the tablet and on
 // desktop Linux alike, whatever the distribution calls itself.
-std::string platformOf(const std::string& osName) {
-    std::string p = osName.substr(0, 5);
-    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return p;
-}
+std::string platformOf(const std::string& osName) { return toLowerAscii(osName.substr(0, 5)); }
 
 TabletLocal::Options withPlatform(TabletLocal::Options options, const std::string& platform) {
     // The tablet's system reports itself as Linux.
@@ -58,8 +55,10 @@ template <class T> void finalizeIfSet(const std::shared_ptr<T>& service) {
 } // namespace
 
 _Reader::_Reader(std::shared_ptr<rt::Stage> stage, Options options)
-    : TabletLocal(withPlatform(std::move(options), platformOf(QSysInfo::kernelType().toStdString()))),
-      stage_(stage), _platform(platformOf(QSysInfo::kernelType().toStdString())) {
+    : _Reader(std::move(stage), std::move(options), platformOf(QSysInfo::kernelType().toStdString())) {}
+
+_Reader::_Reader(std::shared_ptr<rt::Stage> stage, Options options, std::string platform)
+    : TabletLocal(withPlatform(std::move(options), platform)), stage_(stage), _platform(std::move(platform)) {
     CompiledGraphics::registerAll();
     AlertBox::init(stage);
 }
@@ -232,10 +231,11 @@ void _Reader::init(const std::string& id, const std::string& password) {
 }
 
 void _Reader::handlerInited(const std::string& reply, SessionStamp requestSession) {
-    if (!parseResult(reply, requestSession)) {
+    const XmlParseResult parsed = XmlDocument::parse(reply);
+    if (!parseResult(parsed, requestSession)) {
         if (!_loginForm) return;
         _loginForm->setEnabled(true);
-        if (auto errors = getErrors(reply)) {
+        if (auto errors = getErrors(parsed)) {
             std::string lines;
             for (const XmlNode& error : *errors) {
                 if (!lines.empty()) lines += "\n";
@@ -246,7 +246,6 @@ void _Reader::handlerInited(const std::string& reply, SessionStamp requestSessio
         return;
     }
     // A reply without a readable session opens nothing: the form stays.
-    auto parsed = XmlDocument::parse(reply);
     std::string id;
     if (!parsed.ok())
         prompt({std::string(CONVERT_ERROR) + "\n" + parsed.error});
@@ -382,7 +381,6 @@ void _Reader::finalizeServices() {
 }
 
 void _Reader::handlerSessionTerminated() {
-    session().close();
     dropStartUp();
     finalizeServices();
     login();

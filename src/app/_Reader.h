@@ -83,6 +83,8 @@ protected:
     void _configListeners();
 
 private:
+    // The system's name is asked for once; both the base and _platform need it.
+    _Reader(std::shared_ptr<rt::Stage> stage, Options options, std::string platform);
     std::shared_ptr<_Reader> selfReader();
 
     void handlerStartApplication(rt::Event& event);

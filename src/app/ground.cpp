@@ -5,6 +5,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
+#include <optional>
+
 namespace {
 
 struct Layers {
@@ -13,7 +15,21 @@ struct Layers {
     std::shared_ptr<rt::Sprite> systemLayer;
     std::shared_ptr<rt::Sprite> dialogLayer;
     std::weak_ptr<const IThemeManager> themes;
+    // What the background was last painted for; a pass where neither the
+    // stage size nor the theme changed leaves it as it is.
+    struct Painted {
+        int width = 0;
+        int height = 0;
+        std::weak_ptr<const IThemeManager> themes;
+        unsigned themesCount = 0;
+    };
+    std::optional<Painted> painted;
 };
+
+// The same manager, even after it is gone (the control block outlives it).
+bool sameManager(const std::weak_ptr<const IThemeManager>& a, const std::weak_ptr<const IThemeManager>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
 Layers& layers() {
     static Layers instance;
@@ -37,16 +53,23 @@ const Layers& require() {
 
 std::shared_ptr<rt::Stage> requireStage() { return require().stage.lock(); }
 
-// Nothing is drawn until a theme is in; from then on the whole stage.
+// Nothing is drawn until a theme is in; from then on the whole stage, again
+// only when the stage size or the theme changes. Every arriving theme
+// becomes current and adds one to the count, so the count tells a new theme.
 void paintBackground(rt::Event&) {
-    const Layers& l = layers();
+    Layers& l = layers();
     auto stage = l.stage.lock();
     auto themes = l.themes.lock();
     if (!stage || !l.interfaceLayer || !themes || themes->themesCount() == 0) return;
+    const Layers::Painted now{stage->stageWidth(), stage->stageHeight(), l.themes, themes->themesCount()};
+    if (l.painted && l.painted->width == now.width && l.painted->height == now.height &&
+        l.painted->themesCount == now.themesCount && sameManager(l.painted->themes, now.themes))
+        return;
+    l.painted = now;
     rt::Graphics& g = l.interfaceLayer->graphics();
     g.clear();
     themes->getStyle("background").getFillByID("bg").beginFill(g);
-    g.drawRect(0, 0, stage->stageWidth(), stage->stageHeight());
+    g.drawRect(0, 0, now.width, now.height);
     g.endFill();
 }
 

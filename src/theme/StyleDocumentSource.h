@@ -12,8 +12,7 @@ class XMLLoader;
 // "getStyle.php" request, kept until its reply has been handled. A failed
 // transfer is shown by the loader's status watcher and malformed markup by
 // the loader itself; either then runs `failed`.
-class StyleDocumentSource final : public IStyleDocumentSource,
-                                  public std::enable_shared_from_this<StyleDocumentSource> {
+class StyleDocumentSource final : public IStyleDocumentSource {
 public:
     explicit StyleDocumentSource(std::weak_ptr<ILocal> local);
     ~StyleDocumentSource() override;

@@ -1,7 +1,5 @@
 #include "theme/ThemeManager.h"
 
-#include "app/ServiceRegistry.h"
-#include "framework/platform/ILocal.h"
 #include "framework/theme/ThemeEvent.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Bitmap.h"
@@ -23,7 +21,9 @@ ThemeManager::ThemeManager(std::shared_ptr<IStyleDocumentSource> styles, std::sh
     : _none(std::make_shared<ThemeLoader>("", log, graphics)), _styles(std::move(styles)), _log(std::move(log)),
       _graphics(&graphics) {}
 
-ThemeManager::~ThemeManager() {
+ThemeManager::~ThemeManager() { removeThemeListeners(); }
+
+void ThemeManager::removeThemeListeners() {
     for (auto& theme : _loading) theme->removeListenersOf(this);
     for (auto& theme : _themes) theme->removeListenersOf(this);
 }
@@ -50,10 +50,7 @@ Style ThemeManager::getStyle(std::string_view path) const { return _answering().
 
 XmlNode ThemeManager::getStyleClass(std::string_view name) const { return _answering().getStyleClass(name); }
 
-XmlDocument ThemeManager::_parseXML(const std::string& text) {
-    if (local && !local->parseResult(text, _url ? _url->session : SessionStamp(0))) return XmlDocument();
-    return XMLLoader::_parseXML(text);
-}
+XmlDocument ThemeManager::_parseXML(const std::string& text) { return _parseReply(text).value_or(XmlDocument()); }
 
 void ThemeManager::_onLoaded() { takeDefinition(_src); }
 
@@ -102,6 +99,7 @@ void ThemeManager::_onThemeError(const std::shared_ptr<ThemeLoader>& theme, rt::
 void ThemeManager::finalize() {
     XMLLoader::finalize();
     _definition = XmlDocument();
-    for (auto& theme : _loading) theme->removeListenersOf(this);
+    // The loaded themes stay to answer lookups, but announce nothing more.
+    removeThemeListeners();
     _loading.clear();
 }

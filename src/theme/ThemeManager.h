@@ -51,7 +51,8 @@ public:
     const std::shared_ptr<ThemeLoader>& currentTheme() const { return _currentTheme; }
 
     // Drops the definition and its request; themes still loading are
-    // forgotten, so a late style reply changes nothing.
+    // forgotten, so a late style reply changes nothing, and no theme's
+    // announcement reaches the manager any more.
     void finalize() override;
 
 protected:
@@ -64,6 +65,7 @@ private:
     // The theme that answers while none is current: no document, so every
     // style lookup misses and is reported.
     const ThemeLoader& _answering() const;
+    void removeThemeListeners();
     void _onThemeInit(const std::shared_ptr<ThemeLoader>& theme);
     void _onThemeError(const std::shared_ptr<ThemeLoader>& theme, rt::Event& event);
 

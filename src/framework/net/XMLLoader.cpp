@@ -5,11 +5,14 @@
 #include "app/_Debug.h"
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
+#include "app/numberedMessage.h"
 #include "framework/events/XMLErrorEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/logging/Message.h"
 #include "framework/net/LoaderStatusProxy.h"
 #include "framework/net/SessionMask.h"
+#include "framework/platform/ILocal.h"
+#include "framework/utils/splitDottedPath.h"
 
 #include <stdexcept>
 
@@ -17,25 +20,6 @@ namespace {
 
 constexpr const char* CLASS = "XMLLoader";
 constexpr const char* PARSE_TEXT = "XML data parsing error.";
-
-// A numbered record; without its text while no message texts are in.
-Message numbered(const char* code, int level, CodeLocation location, std::optional<std::string> resource,
-                 const std::vector<LogValue>& values) {
-    if (messageManager) return messageManager->getMessage(code, level, std::move(location), std::move(resource), values);
-    return Message(std::nullopt, level, std::move(location), std::move(resource), code);
-}
-
-std::vector<std::string> split(std::string_view path) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t dot = path.find('.', start);
-        if (dot == std::string_view::npos) dot = path.size();
-        names.emplace_back(path.substr(start, dot - start));
-        start = dot + 1;
-    }
-    return names;
-}
 
 } // namespace
 
@@ -78,16 +62,27 @@ void XMLLoader::handlerComplete(rt::Event&) {
     _onLoaded();
 }
 
-XmlDocument XMLLoader::_parseXML(const std::string& text) {
-    auto parsed = XmlDocument::parse(text);
+XmlDocument XMLLoader::_parseXML(const std::string& text) { return documentOf(XmlDocument::parse(text)); }
+
+std::optional<XmlDocument> XMLLoader::_parseReply(const std::string& text) {
+    const XmlParseResult parsed = XmlDocument::parse(text);
+    if (local && !local->parseResult(parsed, _url ? _url->session : SessionStamp(0))) return std::nullopt;
+    return documentOf(parsed);
+}
+
+XmlDocument XMLLoader::documentOf(const XmlParseResult& parsed) {
     if (parsed.ok()) return *parsed.document;
-    CodeLocation location(CLASS, "_parseXML");
-    Message report = messageManager && messageManager->hasContent()
-                         ? numbered("10003", Level::SEVERE, location, loadingAddress_, {})
-                         : Message(PARSE_TEXT, Level::SEVERE, location, loadingAddress_);
-    if (debug) debug->throwError(report);
-    dispatchEvent(XMLErrorEvent(XMLErrorEvent::XML_PARSING_ERROR, false, false, report.text().value_or("")));
+    reportParseError(*this, CodeLocation(CLASS, "_parseXML"), loadingAddress_);
     return XmlDocument();
+}
+
+void XMLLoader::reportParseError(rt::EventDispatcher& target, const CodeLocation& location,
+                                 std::optional<std::string> address) {
+    Message report = messageManager && messageManager->hasContent()
+                         ? numberedMessage("10003", Level::SEVERE, location, std::move(address))
+                         : Message(PARSE_TEXT, Level::SEVERE, location, std::move(address));
+    if (debug) debug->throwError(report);
+    target.dispatchEvent(XMLErrorEvent(XMLErrorEvent::XML_PARSING_ERROR, false, false, report.text().value_or("")));
 }
 
 bool XMLLoader::_checkXMLStructure(const XmlDocument&) { return true; }
@@ -101,12 +96,13 @@ void XMLLoader::_emptyAccess() const {
 void XMLLoader::_warnOutOfRange(const std::string& cls, const std::string& functionName, double value,
                                 double lowest, double highest) const {
     if (logger)
-        logger->log(numbered("10007", Level::WARNING, CodeLocation(cls, functionName), std::nullopt,
-                             {value, lowest, highest}));
+        logger->log(numberedMessage("10007", Level::WARNING, CodeLocation(cls, functionName), std::nullopt,
+                                    {value, lowest, highest}));
 }
 
 bool XMLLoader::_warnXPath(const std::string& cls, const std::string& functionName, const std::string& path) const {
-    if (logger) logger->log(numbered("10005", Level::WARNING, CodeLocation(cls, functionName), maskedAddress(), {path}));
+    if (logger)
+        logger->log(numberedMessage("10005", Level::WARNING, CodeLocation(cls, functionName), maskedAddress(), {path}));
     return false;
 }
 
@@ -120,8 +116,8 @@ bool XMLLoader::_checkXPath(const XmlNode& start, std::string_view path,
     try {
         if (_src.isNull() || start.isNull()) throw std::runtime_error("XMLLoader _checkXPath: no document to check.");
         const std::string nsURI = _src.root().namespaceURI();
-        std::vector<std::string> names;
-        if (!path.empty()) names = split(path);
+        std::vector<std::string_view> names;
+        if (!path.empty()) names = splitDottedPath(path);
         return walkXPath(start, names, 0, attributeNames, label ? *label : start.qualifiedName(), nsURI);
     } catch (const std::exception&) {
         if (debug) debug->throwError(std::current_exception());
@@ -129,12 +125,13 @@ bool XMLLoader::_checkXPath(const XmlNode& start, std::string_view path,
     }
 }
 
-bool XMLLoader::walkXPath(const XmlNode& current, const std::vector<std::string>& names, std::size_t from,
+bool XMLLoader::walkXPath(const XmlNode& current, const std::vector<std::string_view>& names, std::size_t from,
                           const std::vector<std::string>& attributeNames, std::string label,
                           const std::string& nsURI) const {
     XmlNode element = current;
     for (std::size_t i = from; i < names.size(); ++i) {
-        label += "." + names[i];
+        label += ".";
+        label += names[i];
         std::vector<XmlNode> matches = element.children(names[i], nsURI);
         if (matches.empty()) return _warnXPath(CLASS, "_checkXPath", label);
         if (matches.size() > 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/IObject.h"
+#include "framework/logging/CodeLocation.h"
 #include "framework/net/ApiRequest.h"
 #include "framework/utils/XmlDocument.h"
 #include "runtime/net/NetLoader.h"
@@ -42,9 +43,19 @@ public:
     virtual void load(const ApiRequest& request);
     void load(const rt::Request& request);
 
+    // Markup that does not parse: message 10003 ("XML data parsing error."
+    // while no message texts are in) shown, then XMLErrorEvent
+    // "xmlParsingError" on target. For every XML reader, loader or not.
+    static void reportParseError(rt::EventDispatcher& target, const CodeLocation& location,
+                                 std::optional<std::string> address);
+
 protected:
     // The document, or null after reporting the failure.
     virtual XmlDocument _parseXML(const std::string& text);
+    // For replies of the web API: the text parsed once and put through the
+    // common reply check. Nothing when the check turns it down (its errors
+    // are logged); otherwise what _parseXML gives.
+    std::optional<XmlDocument> _parseReply(const std::string& text);
     // False stops the load without an announcement.
     virtual bool _checkXMLStructure(const XmlDocument& document);
     // Announces "init".
@@ -72,7 +83,8 @@ protected:
 
 private:
     void handlerComplete(rt::Event& event);
-    bool walkXPath(const XmlNode& current, const std::vector<std::string>& names, std::size_t from,
+    XmlDocument documentOf(const XmlParseResult& parsed);
+    bool walkXPath(const XmlNode& current, const std::vector<std::string_view>& names, std::size_t from,
                    const std::vector<std::string>& attributeNames, std::string label,
                    const std::string& nsURI) const;
 

@@ -41,6 +41,8 @@ public:
     // built in (ApiRequest::session): only a reply of the open session can
     // end it.
     virtual bool parseResult(std::string_view reply, SessionStamp session) = 0;
+    // The same on a reply the caller has already parsed (XmlDocument::parse).
+    virtual bool parseResult(const XmlParseResult& reply, SessionStamp session) = 0;
     virtual ApiRequest getOPFRequest(const std::string& bookFolder, const std::string& fileName) const = 0;
     virtual ApiRequest getBookRequest(const std::string& bookFolder, const std::string& isbn) const = 0;
     virtual ApiRequest getBookRequestOffline(const std::string& bookFolder, const std::string& isbn) const = 0;

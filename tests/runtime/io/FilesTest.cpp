@@ -1,9 +1,16 @@
 #include "runtime/io/Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
 
 using rt::Files;
 
@@ -15,6 +22,12 @@ protected:
     std::string path(const std::string& rel) const { return tmp.path().toStdString() + "/" + rel; }
     QTemporaryDir tmp;
 };
+
+// Lets every worker finish, then delivers what they posted to the event thread.
+void finishAsyncReads() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
 
 TEST_F(FilesTest, WholeFilesRoundTripAndReplaceAtomically) {
     const std::string bytes = std::string("\0\x01\xFFzlib\r\n", 9);
@@ -70,6 +83,40 @@ TEST_F(FilesTest, CopyReplacesTheTarget) {
     EXPECT_EQ(Files::size(path("from")), 200000);
     EXPECT_FALSE(Files::copy(path("missing"), path("to")));
     EXPECT_EQ(Files::size(path("to")), 200000);
+}
+
+TEST_F(FilesTest, AsyncReadsAnswerOnALaterTurnOfTheEventThread) {
+    const std::string big = std::string(3 << 20, 'x') + std::string("\0end", 4);
+    ASSERT_TRUE(Files::writeAll(path("big.bin"), big));
+    auto owner = std::make_shared<int>(0);
+    struct Answer {
+        std::optional<std::string> bytes;
+        bool onEventThread;
+    };
+    std::map<std::string, Answer> answers;
+    for (const std::string name : {"big.bin", "missing.bin", ""})
+        Files::readAllAsync(name.empty() ? tmp.path().toStdString() : path(name), owner,
+                            [&answers, name](std::optional<std::string> bytes) {
+                                answers[name] = {std::move(bytes), QThread::currentThread() == qApp->thread()};
+                            });
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(answers.empty()) << "answers come from the event loop, not the worker";
+    finishAsyncReads();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers["big.bin"].bytes, big);
+    EXPECT_EQ(answers["missing.bin"].bytes, std::nullopt);
+    EXPECT_EQ(answers[""].bytes, std::nullopt) << "a folder is not read";
+    for (const auto& [name, answer] : answers) EXPECT_TRUE(answer.onEventThread) << name;
+}
+
+TEST_F(FilesTest, AsyncReadsOfAnOwnerThatIsGoneAnswerNothing) {
+    ASSERT_TRUE(Files::writeAll(path("a.bin"), "a"));
+    auto owner = std::make_shared<int>(0);
+    int answers = 0;
+    Files::readAllAsync(path("a.bin"), owner, [&answers](std::optional<std::string>) { ++answers; });
+    owner.reset();
+    finishAsyncReads();
+    EXPECT_EQ(answers, 0);
 }
 
 TEST_F(FilesTest, FoldersOfTheSystemCanBeOverriddenAndTempFoldersAreNewEachTime) {

@@ -93,6 +93,26 @@ TEST_F(ApiRequestsFixture, EveryRequestByTable) {
     EXPECT_EQ(api.savePageBinaryDataAddress(), API + "savePageBinaryData.php");
 }
 
+TEST_F(ApiRequestsFixture, BookFilesNamedByTheServerStayBelowTheBookshelf) {
+    const std::string SHELF = SITE + "content/bookshelf/";
+    const struct {
+        std::string folder, file, url;
+    } cases[] = {
+        {"book1/", "a..b.opf", SHELF + "book1/a..b.opf"},
+        {"book1/./", "content.opf", SHELF + "book1/content.opf"},
+        {"book1/sub/../", "content.opf", SHELF + "book1/content.opf"},
+        {"../", "content.opf", SHELF + "content.opf"},
+        {"book1/../../../", "etc/passwd", SHELF + "etc/passwd"},
+        {"book1/", "../../../api/init.php", SHELF + "api/init.php"},
+        {"book1\\..\\..\\", "x.opf", SHELF + "x.opf"},
+        {"%2e%2E/", "x.opf", SHELF + "x.opf"},
+        {".%2E%2fsecret/", "x.opf", SHELF + "secret/x.opf"},
+        {"..%5C", "x.opf", SHELF + "x.opf"},
+        {"book1/", "content.opf?v=../1", SHELF + "book1/content.opf?v=../1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(api.getOPFRequest(c.folder, c.file).url, c.url) << c.folder << c.file;
+}
+
 TEST_F(ApiRequestsFixture, SessionIdIsEscapedLikeEveryValue) {
     context->session->close();
     context->session->open("a&b=c");

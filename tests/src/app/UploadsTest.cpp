@@ -13,6 +13,10 @@
 #include "runtime/io/Files.h"
 #include "runtime/net/ProgressEvent.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +75,20 @@ struct UploadsFixture : ::testing::Test {
         rt::Files::writeAll(appFolder + "/" + name, std::string(size, 'x'));
         return name;
     }
+    // File uploads read their file off the event thread: waits until that
+    // many requests went out, the clock standing still.
+    bool waitForSends(std::size_t count) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer wake;  // wakes the wait even when no event comes
+        wake.start(5);
+        while (transport->sent.size() < count && elapsed.elapsed() < 5000) {
+            rt::Scheduler::instance().processQtEvents();
+            if (transport->sent.size() < count)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        return transport->sent.size() >= count;
+    }
     // Log lines without their time stamps.
     std::vector<std::string> logged() const {
         std::vector<std::string> out;
@@ -97,6 +115,10 @@ TEST_F(UploadsFixture, SizeLimitCountsWholeKilobytesRoundedUp) {
         auto name = writeAppFile("files/f.bin", c.size);
         auto uploader = local->uploadFile("resources", "978", "p1", "f.bin", ResourceFile(name), c.limitKB);
         listen(*uploader);
+        EXPECT_TRUE(transport->sent.empty()) << "nothing is read or sent inside the call";
+        if (c.sent) {
+            EXPECT_TRUE(waitForSends(1)) << c.size << "/" << c.limitKB;
+        }
         EXPECT_EQ(transport->sent.size(), c.sent ? 1u : 0u) << c.size << "/" << c.limitKB;
         rt::Scheduler::instance().advance(99);
         EXPECT_TRUE(heard.empty());
@@ -109,6 +131,8 @@ TEST_F(UploadsFixture, FileUploadSendsTheFileAsItIsWithProgressAndCompletion) {
     auto name = writeAppFile("files/a b.png", 3);
     auto uploader = local->uploadFile("resources", "978", "p1", "pic ä.png", ResourceFile(name));
     listen(*uploader);
+    EXPECT_TRUE(transport->sent.empty()) << "the file is read off the event thread";
+    ASSERT_TRUE(waitForSends(1));
     ASSERT_EQ(transport->sent.size(), 1u);
     const rt::Request& r = transport->sent[0].request;
     EXPECT_EQ(r.url, "http://127.0.0.1:1/api/savePageBinaryData.php");
@@ -147,10 +171,22 @@ TEST_F(UploadsFixture, OnlyChosenFilesAndFilesOfTheApplicationAreUploaded) {
         heard.clear();
         auto uploader = local->uploadFile("resources", "978", "p1", "ok.png", resource);
         listen(*uploader);
+        if (sent) {
+            EXPECT_TRUE(waitForSends(1)) << resource.url();
+        }
         rt::Scheduler::instance().advance(0);
         EXPECT_EQ(transport->sent.size(), sent ? 1u : 0u) << resource.url();
         EXPECT_EQ(heard, sent ? std::vector<std::string>{} : std::vector<std::string>{"error"}) << resource.url();
     }
+}
+
+TEST_F(UploadsFixture, ADroppedFileUploadHandleStillUploadsBigFiles) {
+    auto name = writeAppFile("files/big.bin", 4 << 20);
+    local->uploadFile("resources", "978", "p1", "big.bin", ResourceFile(name));
+    ASSERT_TRUE(waitForSends(1));
+    EXPECT_NE(transport->sent[0].request.body->find(std::string(4 << 20, 'x')), std::string::npos);
+    transport->sent[0].handlers.progress(1, 2);  // the transfer still holds the handle
+    transport->sent[0].handlers.complete(OK);
 }
 
 TEST_F(UploadsFixture, ByteArrayUploadCarriesTheEncodedIdAndThePlainName) {

@@ -116,6 +116,25 @@ TEST(ThemeManagerTest, LookupsBeforeReadyAndLateRepliesAfterFinalize) {
     source->answer(0, theme_test::sampleStyle());
 }
 
+TEST(ThemeManagerTest, FinalizeSilencesLoadedThemes) {
+    Themes t;
+    t.manager->loadTheme("a");
+    t.source->answer(0, styleWithBackground("1"));
+    std::shared_ptr<ThemeLoader> earlier = t.manager->currentTheme();
+    t.manager->loadTheme("b");
+    t.source->answer(1, styleWithBackground("2"));
+    // Until finalize, a theme no longer current still passes its announcement on.
+    earlier->dispatchEvent(ThemeEvent(ThemeEvent::RESOURCE_LOAD_COMPLETE));
+    const std::vector<std::string> before{"init 1", "change 2", "resourceLoadComplete 2"};
+    ASSERT_EQ(t.heard, before);
+
+    t.manager->finalize();
+    // Neither the current theme nor an earlier one reaches the manager.
+    for (const auto& theme : {t.manager->currentTheme(), earlier})
+        theme->dispatchEvent(ThemeEvent(ThemeEvent::RESOURCE_LOAD_COMPLETE));
+    EXPECT_EQ(t.heard, before);
+}
+
 TEST(ThemeManagerTest, GraphicsByNameFromTheClosedLibrary) {
     Themes t;
     auto bitmap = [] { return std::make_shared<rt::BitmapData>(2, 2); };
