@@ -8,6 +8,7 @@
 #include "../SourceTreeFiles.h"
 
 #include "app/ServiceRegistry.h"
+#include "app/TabletLocal.h"
 #include "app/_Debug.h"
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
@@ -115,6 +116,17 @@ struct Session {
         EXPECT_TRUE(done) << "the load did not finish";
         loader.removeListenersOf(this);
         return announced;
+    }
+
+    // Puts the tablet platform in `local`, so replies pass its reply check;
+    // its site root is a port where nothing listens.
+    void installPlatform() const {
+        TabletLocal::Options options;
+        options.settings = ApiSettings::fromSiteRoot("http://127.0.0.1:9/");
+        options.appFolder = folder;
+        auto platform = std::make_shared<TabletLocal>(options);
+        platform->context()->logger = [] { return ::logger; };
+        ::local = platform;
     }
 
     // The text as the reply to a request of a file of that name.

@@ -103,12 +103,7 @@ TEST(_LanguageManagerTest, NothingHeld) {
 
 TEST(_LanguageManagerTest, RefusedReplyHoldsNothing) {
     Session session;
-    TabletLocal::Options options;
-    options.settings = ApiSettings::fromSiteRoot("http://127.0.0.1:9/");
-    options.appFolder = session.folder;
-    auto platform = std::make_shared<TabletLocal>(options);
-    platform->context()->logger = [] { return ::logger; };
-    ::local = platform;
+    session.installPlatform();
 
     auto languages = std::make_shared<_LanguageManager>();
     EXPECT_TRUE(session.loadText(*languages, R"(<language><success>0</success><error code="10010">

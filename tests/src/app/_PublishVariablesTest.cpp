@@ -219,12 +219,7 @@ TEST(_PublishVariablesTest, LaunchBookWithoutReaderStepAddsNoStep) {
 
 TEST(_PublishVariablesTest, RefusedReplyGivesNoSettings) {
     Session session;
-    TabletLocal::Options options;
-    options.settings = ApiSettings::fromSiteRoot("http://127.0.0.1:9/");
-    options.appFolder = session.folder;
-    auto platform = std::make_shared<TabletLocal>(options);
-    platform->context()->logger = [] { return ::logger; };
-    ::local = platform;
+    session.installPlatform();
 
     auto pv = std::make_shared<_PublishVariables>();
     const auto announced = session.loadText(*pv, R"(<result><success>0</success><error code="10010">
