@@ -1,6 +1,5 @@
 #include "ServiceTestSupport.h"
 
-#include "app/TabletLocal.h"
 #include "app/_LanguageManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "ServiceTestSupport.h"
 
-#include "app/TabletLocal.h"
 #include "app/_PublishVariables.h"
 #include "framework/utils/NumberText.h"
 
