@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/platform/FileChooser.h"
+#include "runtime/platform/ScriptedAnswer.h"
 
 #include <optional>
 
@@ -12,21 +13,18 @@ class ScriptedFileChooser : public FileChooser {
 public:
     void browse(const std::vector<FileFilter>& filters, Chosen chosen, Cancelled cancelled = {}) override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override { return pending_.isOpen(); }
 
-    int browseCount() const { return browses_; }
+    int browseCount() const { return pending_.openCount(); }
     const std::vector<FileFilter>& filters() const { return filters_; }
 
     // Answer as the user; false when nothing is open.
-    bool choose(const std::string& path);
-    bool cancel();
+    bool choose(const std::string& path) { return pending_.answer(path); }
+    bool cancel() { return pending_.cancel(); }
 
 private:
-    bool open_ = false;
-    int browses_ = 0;
     std::vector<FileFilter> filters_;
-    Chosen chosen_;
-    Cancelled cancelled_;
+    ScriptedAnswer<std::string> pending_;
 };
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/platform/Gallery.h"
+#include "runtime/platform/ScriptedAnswer.h"
 
 namespace rt {
 
@@ -10,22 +11,17 @@ class ScriptedGallery : public Gallery {
 public:
     void browse(Chosen chosen, Cancelled cancelled = {}) override;
     void close() override;
-    bool isOpen() const { return open_; }
-    int browseCount() const { return browses_; }
+    bool isOpen() const { return pending_.isOpen(); }
+    int browseCount() const { return pending_.openCount(); }
 
     bool chooseFile(const std::string& path);
     bool chooseBytes(std::string bytes);
     // The returned data announces "complete" when the test calls deliver().
     std::shared_ptr<GalleryData> chooseBytesLater();
-    bool cancel();
+    bool cancel() { return pending_.cancel(); }
 
 private:
-    bool answer(const GalleryPicture& picture);
-
-    bool open_ = false;
-    int browses_ = 0;
-    Chosen chosen_;
-    Cancelled cancelled_;
+    ScriptedAnswer<GalleryPicture> pending_;
 };
 
 } // namespace rt
