@@ -1,5 +1,7 @@
 #include "runtime/app/Application.h"
 
+#include "runtime/input/InputDispatcher.h"
+#include "runtime/input/KeyboardEvent.h"
 #include "runtime/net/NetworkAccess.h"
 
 #include <QCoreApplication>
@@ -17,7 +19,11 @@ constexpr int kPollMs = 20;
 std::shared_ptr<Application> Application::shared() {
     // Shared ownership so that weak registrations on it work like on any
     // dispatcher; never destroyed, as other statics it uses may be gone at exit.
-    static auto* app = new std::shared_ptr<Application>(new Application());
+    static auto* app = [] {
+        auto* made = new std::shared_ptr<Application>(new Application());
+        InputDispatcher::setKeyReceiver(*made);
+        return made;
+    }();
     return *app;
 }
 
@@ -87,6 +93,8 @@ void Application::reset() {
         waitTimer_ = nullptr;
     }
 }
+
+void Application::receiveKey(const KeyboardEvent& e) { dispatchEvent(e); }
 
 void Application::setActive(bool active) {
     if (active_ == active) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/core/EventDispatcher.h"
+#include "runtime/input/KeyReceiver.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,7 @@ struct ApplicationEvents {
 
 // The application's life cycle and what it knows of its system. Key events
 // reach it after the stage (the device back key is heard here).
-class Application : public EventDispatcher {
+class Application : public EventDispatcher, public KeyReceiver {
 public:
     static Application& instance();
     static std::shared_ptr<Application> shared();
@@ -51,6 +52,9 @@ public:
     // Window activation; repeated notices of the same state announce once.
     void setActive(bool active);
     std::optional<bool> active() const { return active_; }
+
+    // Dispatches the key to the application's listeners.
+    void receiveKey(const KeyboardEvent& e) override;
 
     // --- System ---
     static std::string osName();

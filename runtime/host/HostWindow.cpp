@@ -4,8 +4,13 @@
 #include "runtime/display/Stage.h"
 #include "runtime/host/QtInput.h"
 #include "runtime/input/InputDispatcher.h"
+#include "runtime/input/TextInput.h"
 
+#include <QGuiApplication>
 #include <QInputDevice>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,11 +44,30 @@ HostWindow::~HostWindow() {
 void HostWindow::setStage(std::shared_ptr<Stage> stage) {
     if (stage_) stage_->input().setAfterInput(nullptr);
     stage_ = std::move(stage);
-    if (!paintHook_) paintHook_ = Scheduler::instance().addPaintHook([this] { paintIfChanged(); });
+    if (!paintHook_) paintHook_ = Scheduler::instance().addPaintHook([this] { afterChange(); });
     if (!stage_) return;
     if (width() > 0 && height() > 0) stage_->setStageSize(width(), height());
-    stage_->input().setAfterInput([this] { paintIfChanged(); });
+    stage_->input().setAfterInput([this] { afterChange(); });
     update();
+}
+
+void HostWindow::afterChange() {
+    syncInputMethod();
+    paintIfChanged();
+}
+
+void HostWindow::syncInputMethod() {
+    auto input = stage_ ? stage_->input().textInput() : nullptr;
+    auto* im = QGuiApplication::inputMethod();
+    if (input != textInput_.lock()) {
+        textInput_ = input;
+        im->update(Qt::ImQueryAll);
+        // A tablet shows its keyboard for a field and puts it away after.
+        if (input) im->show();
+        else im->hide();
+    } else if (input && stage_->needsPaint()) {
+        im->update(Qt::ImQueryInput);
+    }
 }
 
 void HostWindow::paintIfChanged() {
@@ -80,6 +104,21 @@ bool HostWindow::event(QEvent* e) {
     case QEvent::Leave:
         if (stage_) stage_->input().pointerLeave();
         break;
+    case QEvent::InputMethodQuery: {
+        auto* query = static_cast<QInputMethodQueryEvent*>(e);
+        auto input = stage_ ? stage_->input().textInput() : nullptr;
+        const TextInputState state = input ? input->textInputState() : TextInputState{};
+        for (int bit = 0; bit < 32; ++bit) {
+            const auto q = static_cast<Qt::InputMethodQuery>(1u << bit);
+            if (query->queries() & q) query->setValue(q, QtInput::inputMethodQuery(q, input ? &state : nullptr));
+        }
+        query->accept();
+        return true;
+    }
+    case QEvent::InputMethod:
+        if (stage_) stage_->input().inputMethod(QtInput::inputMethodText(*static_cast<QInputMethodEvent*>(e)));
+        e->accept();
+        return true;
     default:
         break;
     }
@@ -135,12 +174,14 @@ void HostWindow::touchEvent(QTouchEvent* e) {
 
 void HostWindow::keyPressEvent(QKeyEvent* e) {
     if (!stage_) return;
-    stage_->input().keyDown(QtInput::keyCode(e->key()), QtInput::charCode(*e), QtInput::modifiers(e->modifiers()));
+    stage_->input().keyDown(QtInput::keyCode(e->key()), QtInput::charCode(*e), QtInput::modifiers(e->modifiers()),
+                            QtInput::editCommand(*e));
 }
 
 void HostWindow::keyReleaseEvent(QKeyEvent* e) {
     if (!stage_) return;
-    stage_->input().keyUp(QtInput::keyCode(e->key()), QtInput::charCode(*e), QtInput::modifiers(e->modifiers()));
+    stage_->input().keyUp(QtInput::keyCode(e->key()), QtInput::charCode(*e), QtInput::modifiers(e->modifiers()),
+                          QtInput::editCommand(*e));
 }
 
 } // namespace rt

@@ -9,10 +9,13 @@
 namespace rt {
 
 class Stage;
+class TextInput;
 
 // The window that shows one stage, unscaled, at the window's size. It paints
 // only when the stage changed (after each tick, and right after an input
-// event that changed something) and turns Qt's input into the stage's.
+// event that changed something) and turns Qt's input into the stage's,
+// the input method's text included: the window is the input method's
+// client for whichever field holds the stage focus.
 class HostWindow : public QRasterWindow {
     Q_OBJECT
 public:
@@ -35,11 +38,16 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    void afterChange();
     void paintIfChanged();
+    // Tells the input method when the field that takes text changes, and
+    // where its caret went.
+    void syncInputMethod();
 
     std::shared_ptr<Stage> stage_;
     Scheduler::PainterId paintHook_ = 0;
     int wheelRemainder_ = 0; // high-resolution wheels send parts of a notch
+    std::weak_ptr<TextInput> textInput_;
 };
 
 } // namespace rt

@@ -1,9 +1,15 @@
 #include "runtime/host/QtInput.h"
 
 #include "runtime/input/KeyboardEvent.h"
+#include "runtime/input/TextInput.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QRectF>
 #include <QString>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -18,7 +24,7 @@ Modifiers QtInput::modifiers(Qt::KeyboardModifiers m) {
 int QtInput::keyCode(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k; // Qt's letter keys are upper-case ASCII
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return Keys::F1 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return Keys::ENTER;
@@ -35,13 +41,13 @@ int QtInput::keyCode(int k) {
     case Qt::Key_Back: return Keys::BACK;
     case Qt::Key_Home: return Keys::HOME;
     case Qt::Key_End: return Keys::END;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_PageUp: return Keys::PAGE_UP;
+    case Qt::Key_PageDown: return Keys::PAGE_DOWN;
+    case Qt::Key_Insert: return Keys::INSERT;
+    case Qt::Key_Space: return Keys::SPACE;
+    case Qt::Key_Shift: return Keys::SHIFT;
+    case Qt::Key_Control: return Keys::CONTROL;
+    case Qt::Key_Alt: return Keys::ALT;
     default: return 0;
     }
 }
@@ -66,6 +72,53 @@ char32_t QtInput::charCode(const QKeyEvent& e) {
     if (text.isEmpty()) return 0;
     const auto ucs = text.toUcs4();
     return ucs.isEmpty() || ucs[0] < 0x20 ? 0 : ucs[0];
+}
+
+EditCommand QtInput::editCommand(const QKeyEvent& e) {
+    // The platform theme's bindings: Ctrl+C everywhere, Ctrl+Insert and
+    // Shift+Insert on some, the keyboard's own copy and paste keys.
+    if (e.matches(QKeySequence::Cut)) return EditCommand::Cut;
+    if (e.matches(QKeySequence::Copy)) return EditCommand::Copy;
+    if (e.matches(QKeySequence::Paste)) return EditCommand::Paste;
+    if (e.matches(QKeySequence::SelectAll)) return EditCommand::SelectAll;
+    return EditCommand::None;
+}
+
+InputMethodText QtInput::inputMethodText(const QInputMethodEvent& e) {
+    InputMethodText t;
+    t.commit = e.commitString().toStdString();
+    t.preedit = e.preeditString().toStdString();
+    t.replaceFrom = e.replacementStart();
+    t.replaceLength = e.replacementLength();
+    for (const auto& a : e.attributes())
+        if (a.type == QInputMethodEvent::Cursor) t.preeditCaret = a.start;
+    return t;
+}
+
+QVariant QtInput::inputMethodQuery(Qt::InputMethodQuery query, const TextInputState* state) {
+    if (query == Qt::ImEnabled) return state != nullptr;
+    if (!state) return {};
+    switch (query) {
+    case Qt::ImHints: {
+        Qt::InputMethodHints hints = Qt::ImhNone;
+        // A password is neither shown, learned nor completed.
+        if (state->hidden)
+            hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        if (state->multiline) hints |= Qt::ImhMultiLine;
+        return static_cast<int>(hints);
+    }
+    case Qt::ImCursorRectangle:
+        return QRectF(state->caret.x, state->caret.y, state->caret.width, state->caret.height);
+    case Qt::ImSurroundingText: return QString::fromStdString(state->surrounding);
+    case Qt::ImCursorPosition: return state->cursor;
+    case Qt::ImAnchorPosition: return state->anchor;
+    case Qt::ImCurrentSelection: {
+        const QString text = QString::fromStdString(state->surrounding);
+        const int from = std::min(state->cursor, state->anchor), to = std::max(state->cursor, state->anchor);
+        return text.mid(from, to - from);
+    }
+    default: return {};
+    }
 }
 
 int QtInput::wheelLines(int angleDelta, int& remainder) {

@@ -1,12 +1,13 @@
 #include "runtime/input/InputDispatcher.h"
 
-#include "runtime/app/Application.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/HitTester.h"
+#include "runtime/input/KeyReceiver.h"
 #include "runtime/input/KeyboardEvent.h"
 #include "runtime/input/MouseEvent.h"
+#include "runtime/input/TextInput.h"
 #include "runtime/input/TouchEvent.h"
 #include "runtime/text/FocusManager.h"
 
@@ -20,6 +21,11 @@ namespace rt {
 namespace {
 
 bool rawTouch = false;
+
+std::weak_ptr<KeyReceiver>& keyReceiver() {
+    static std::weak_ptr<KeyReceiver> receiver;
+    return receiver;
+}
 // The mouse-driven finger's id; real fingers that reuse it while the button
 // is held are ignored.
 constexpr int kMouseFinger = 0;
@@ -169,19 +175,21 @@ void InputDispatcher::endFinger(int id, Point p, Modifiers m) {
 
 // --- Keys ---
 
-void InputDispatcher::keyDown(int keyCode, char32_t charCode, Modifiers m) {
+void InputDispatcher::keyDown(int keyCode, char32_t charCode, Modifiers m, EditCommand command) {
     ++depth_;
-    dispatchKey(KeyboardEvent::KEY_DOWN, keyCode, charCode, m);
+    dispatchKey(KeyboardEvent::KEY_DOWN, keyCode, charCode, m, command);
     finished();
 }
 
-void InputDispatcher::keyUp(int keyCode, char32_t charCode, Modifiers m) {
+void InputDispatcher::keyUp(int keyCode, char32_t charCode, Modifiers m, EditCommand command) {
     ++depth_;
-    dispatchKey(KeyboardEvent::KEY_UP, keyCode, charCode, m);
+    dispatchKey(KeyboardEvent::KEY_UP, keyCode, charCode, m, command);
     finished();
 }
 
-void InputDispatcher::dispatchKey(const char* type, int keyCode, char32_t charCode, Modifiers m) {
+void InputDispatcher::setKeyReceiver(std::weak_ptr<KeyReceiver> receiver) { keyReceiver() = std::move(receiver); }
+
+void InputDispatcher::dispatchKey(const char* type, int keyCode, char32_t charCode, Modifiers m, EditCommand command) {
     std::shared_ptr<InteractiveObject> target = stage_.focus();
     if (!onStage(target)) target = std::static_pointer_cast<InteractiveObject>(stage_.self());
     auto e = std::make_shared<KeyboardEvent>(type);
@@ -190,11 +198,27 @@ void InputDispatcher::dispatchKey(const char* type, int keyCode, char32_t charCo
     e->ctrlKey = m.ctrl;
     e->shiftKey = m.shift;
     e->altKey = m.alt;
+    e->command = command;
     if (charCode >= 0x20 && charCode != 0x7F && !m.ctrl) e->text = QString::fromUcs4(&charCode, 1).toStdString();
     target->dispatchEvent(e);
     // The application hears every key too: the device back key is heard there.
-    Application::instance().dispatchEvent(*e);
+    if (auto receiver = keyReceiver().lock()) receiver->receiveKey(*e);
     if (keyCode == Keys::TAB && std::string(type) == KeyboardEvent::KEY_DOWN) FocusManager::next(stage_, m.shift);
+}
+
+// --- Input method ---
+
+std::shared_ptr<TextInput> InputDispatcher::textInput() const {
+    auto focus = stage_.focus();
+    if (!onStage(focus)) return nullptr;
+    auto input = std::dynamic_pointer_cast<TextInput>(focus);
+    return input && input->acceptsTextInput() ? input : nullptr;
+}
+
+void InputDispatcher::inputMethod(const InputMethodText& text) {
+    ++depth_;
+    if (auto input = textInput()) input->inputMethodText(text);
+    finished();
 }
 
 // --- The pointer sequence ---

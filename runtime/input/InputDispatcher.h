@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/core/Geometry.h"
+#include "runtime/input/KeyboardEvent.h"
 #include "runtime/input/Modifiers.h"
 
 #include <functional>
@@ -14,7 +15,10 @@ namespace rt {
 
 class DisplayObject;
 class InteractiveObject;
+class KeyReceiver;
 class Stage;
+class TextInput;
+struct InputMethodText;
 
 // The stage's input: finds the target under the pointer or a finger and
 // dispatches pointer, touch and key events to it. Owned by the stage
@@ -53,11 +57,19 @@ public:
     int fingersDown() const { return static_cast<int>(fingers_.size()); }
 
     // --- Keys: to the focused object (or the stage), bubbling to the stage,
-    // then to the application ---
+    // then to the key receiver ---
     // keyCode: the codes of Keys (KeyboardEvent.h); charCode: the character
-    // the key gives without Ctrl, 0 when none.
-    void keyDown(int keyCode, char32_t charCode = 0, Modifiers m = {});
-    void keyUp(int keyCode, char32_t charCode = 0, Modifiers m = {});
+    // the key gives without Ctrl, 0 when none; command: the editing command
+    // the platform binds to the key.
+    void keyDown(int keyCode, char32_t charCode = 0, Modifiers m = {}, EditCommand command = EditCommand::None);
+    void keyUp(int keyCode, char32_t charCode = 0, Modifiers m = {}, EditCommand command = EditCommand::None);
+    // What hears every key after the stage, for every stage (the application).
+    static void setKeyReceiver(std::weak_ptr<KeyReceiver> receiver);
+
+    // --- Input method: to the focused object when it takes text ---
+    void inputMethod(const InputMethodText& text);
+    // The focused object if it takes text now, else null.
+    std::shared_ptr<TextInput> textInput() const;
 
     // --- Hit testing (stage coordinates) ---
     std::shared_ptr<InteractiveObject> targetAt(Point p) const;
@@ -104,7 +116,7 @@ private:
                        const std::shared_ptr<InteractiveObject>& related = nullptr, int delta = 0,
                        std::optional<Point> at = std::nullopt);
     void dispatchTouch(const char* type, int id, bool primary, Point p, Modifiers m);
-    void dispatchKey(const char* type, int keyCode, char32_t charCode, Modifiers m);
+    void dispatchKey(const char* type, int keyCode, char32_t charCode, Modifiers m, EditCommand command);
     bool onStage(const std::shared_ptr<InteractiveObject>& o) const;
     void finished();
 

@@ -27,9 +27,16 @@ struct Keys {
     static constexpr int DOWN = 40;
     static constexpr int INSERT = 45;
     static constexpr int DELETE = 46;
+    // F2 to F12 follow on.
+    static constexpr int F1 = 112;
+    static constexpr int F12 = 123;
     // The device's back key; no keyboard key has this code.
     static constexpr int BACK = 0x01000061;
 };
+
+// The editing command a platform binds to a key (Ctrl+C, Shift+Insert and
+// the like), so that a field need not know every platform's keys.
+enum class EditCommand { None, Cut, Copy, Paste, SelectAll };
 
 // A key press or release, sent to the stage focus (the stage when nothing
 // holds it) and bubbling from there.
@@ -50,6 +57,7 @@ public:
     bool ctrlKey = false;
     bool shiftKey = false;
     bool altKey = false;
+    EditCommand command = EditCommand::None;
 };
 
 } // namespace rt

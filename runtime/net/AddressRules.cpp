@@ -1,5 +1,6 @@
 #include "runtime/net/AddressRules.h"
 
+#include "runtime/core/trimmed.h"
 #include "runtime/io/Files.h"
 #include "runtime/io/SafePath.h"
 
@@ -7,19 +8,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <algorithm>
 #include <cctype>
 
 namespace rt {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(s.begin(), s.end(), isBlank);
-    auto end = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(begin), isBlank).base();
-    return std::string(begin, end);
-}
 
 AddressRules::Target refused(AddressRules::Refusal why) { return {AddressRules::Kind::Refused, {}, why}; }
 

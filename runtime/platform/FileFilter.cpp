@@ -1,20 +1,8 @@
 #include "runtime/platform/FileFilter.h"
 
-#include <algorithm>
-#include <cctype>
+#include "runtime/core/trimmed.h"
 
 namespace rt {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-    auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(s.begin(), s.end(), isBlank);
-    auto end = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(begin), isBlank).base();
-    return std::string(begin, end);
-}
-
-} // namespace
 
 std::vector<std::string> FileFilter::patternList() const {
     std::vector<std::string> out;

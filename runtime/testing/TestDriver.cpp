@@ -5,6 +5,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/input/InputDispatcher.h"
 #include "runtime/input/KeyboardEvent.h"
+#include "runtime/input/TextInput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,22 @@
 #include <QTimer>
 
 namespace rt {
+
+namespace {
+
+// The bindings every platform has; the host asks the platform for its own.
+EditCommand commandOf(int keyCode, Modifiers m) {
+    if (!m.ctrl || m.shift || m.alt) return EditCommand::None;
+    switch (keyCode) {
+    case 'X': return EditCommand::Cut;
+    case 'C': return EditCommand::Copy;
+    case 'V': return EditCommand::Paste;
+    case 'A': return EditCommand::SelectAll;
+    default: return EditCommand::None;
+    }
+}
+
+} // namespace
 
 TestDriver::TestDriver(int width, int height, bool resetClock) {
     if (resetClock) Scheduler::instance().resetManual();
@@ -59,8 +76,13 @@ void TestDriver::touchMove(int id, double x, double y) { input().touchMove(id, {
 void TestDriver::touchEnd(int id, double x, double y) { input().touchEnd(id, {x, y}); }
 void TestDriver::setTouchMode(bool raw) { InputDispatcher::setTouchMode(raw); }
 
-void TestDriver::keyDown(int keyCode, char32_t charCode, Modifiers m) { input().keyDown(keyCode, charCode, m); }
-void TestDriver::keyUp(int keyCode, char32_t charCode, Modifiers m) { input().keyUp(keyCode, charCode, m); }
+void TestDriver::keyDown(int keyCode, char32_t charCode, Modifiers m) {
+    input().keyDown(keyCode, charCode, m, commandOf(keyCode, m));
+}
+
+void TestDriver::keyUp(int keyCode, char32_t charCode, Modifiers m) {
+    input().keyUp(keyCode, charCode, m, commandOf(keyCode, m));
+}
 
 void TestDriver::key(int keyCode, char32_t charCode, Modifiers m) {
     keyDown(keyCode, charCode, m);
@@ -77,6 +99,8 @@ void TestDriver::type(const std::string& text) {
         key(code, c, m);
     }
 }
+
+void TestDriver::inputMethod(const InputMethodText& text) { input().inputMethod(text); }
 
 void TestDriver::pressBack() { key(Keys::BACK); }
 

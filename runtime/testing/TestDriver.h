@@ -14,6 +14,7 @@ namespace rt {
 
 class Stage;
 class InputDispatcher;
+struct InputMethodText;
 
 // Drives a stage in a test: input at stage coordinates, the manual clock,
 // application notices, waits for real network replies, rendering.
@@ -46,7 +47,8 @@ public:
     void touchEnd(int id, double x, double y);
     void setTouchMode(bool raw);
 
-    // --- Keys (codes of Keys in KeyboardEvent.h) ---
+    // --- Keys (codes of Keys in KeyboardEvent.h); Ctrl+X, C, V and A carry
+    // their editing command, as on every platform ---
     void keyDown(int keyCode, char32_t charCode = 0, Modifiers m = {});
     void keyUp(int keyCode, char32_t charCode = 0, Modifiers m = {});
     // Down then up.
@@ -55,6 +57,8 @@ public:
     void type(const std::string& text);
     // The device back key, down and up.
     void pressBack();
+    // What the platform's input method sends to the focused field.
+    void inputMethod(const InputMethodText& text);
 
     // --- Time ---
     void advance(std::int64_t ms);

@@ -1,11 +1,11 @@
 #include "runtime/text/TextField.h"
 
 #include "runtime/display/FocusEvent.h"
+#include "runtime/display/GraphicsBrushes.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/KeyboardEvent.h"
 #include "runtime/input/MouseEvent.h"
 
-#include <QColor>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 namespace rt {
 
 namespace {
-
-QColor toColor(Rgb c) { return QColor::fromRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // Line breaks of every kind become "\r", the field's own.
 QString fromUtf8(const std::string& s) {
@@ -47,11 +45,13 @@ TextField::~TextField() {
 std::string TextField::text() const { return runs_.text().toStdString(); }
 
 void TextField::setText(const std::string& text) {
+    cancelComposition();
     runs_.setText(fromUtf8(text), defaultFormat_);
     contentChanged();
 }
 
 void TextField::appendText(const std::string& text) {
+    cancelComposition();
     runs_.replace(runs_.length(), runs_.length(), fromUtf8(text), defaultFormat_);
     contentChanged();
 }
@@ -90,6 +90,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
 
 void TextField::setType(TextFieldType t) {
     if (t == type_) return;
+    commitComposition();
     type_ = t;
     setTabEnabled(t == TextFieldType::Input);
     if (hasFocus() && t == TextFieldType::Input) startBlink();
@@ -152,8 +153,20 @@ void TextField::setSelectable(bool v) {
 TextFieldLayout::Options TextField::layoutOptions() const { return {innerWidth(), wordWrap_, password_}; }
 
 const TextFieldLayout& TextField::layout() const {
-    layout_.update(runs_, defaultFormat_, layoutOptions());
-    return layout_;
+    if (preedit_.isEmpty()) {
+        layout_.update(runs_, defaultFormat_, layoutOptions());
+        return layout_;
+    }
+    if (!composedLayout_ || composedVersion_ != runs_.version() || composedAt_ != caret_) {
+        composed_ = runs_;
+        composed_.replace(caret_, caret_, preedit_, defaultFormat_.merged({.underline = true}));
+        // A new layout object: the copy's change record is the text's, not its own.
+        composedLayout_ = std::make_unique<TextFieldLayout>();
+        composedVersion_ = runs_.version();
+        composedAt_ = caret_;
+    }
+    composedLayout_->update(composed_, defaultFormat_, layoutOptions());
+    return *composedLayout_;
 }
 
 void TextField::contentChanged() {
@@ -226,6 +239,7 @@ int TextField::maxScrollH() const {
 // --- Selection ---
 
 void TextField::setSelection(int begin, int end) {
+    commitComposition();
     anchor_ = std::clamp(begin, 0, runs_.length());
     caret_ = std::clamp(end, 0, runs_.length());
     goalX_ = -1;
@@ -278,7 +292,7 @@ void TextField::setStage(Stage* s) {
 
 void TextField::paintContent(QPainter& painter) const {
     const QRectF box(0, 0, width_, height_);
-    if (background_) painter.fillRect(box, toColor(backgroundColor_));
+    if (background_) painter.fillRect(box, GraphicsBrushes::color(backgroundColor_, 1));
 
     const TextFieldLayout& l = layout();
     const bool focused = hasFocus();
@@ -287,22 +301,25 @@ void TextField::paintContent(QPainter& painter) const {
     const int first = scrollV() - 1;
     const double top = l.lineCount() > 0 ? l.line(first).y : 0;
     const QPointF origin(GUTTER - scrollH_, GUTTER - top);
-    const int selBegin = focused ? selectionBeginIndex() : 0;
-    const int selEnd = focused ? selectionEndIndex() : 0;
+    // While composing the selection is gone: the preedit took its place.
+    const bool showSelection = focused && preedit_.isEmpty();
+    const int selBegin = showSelection ? selectionBeginIndex() : 0;
+    const int selEnd = showSelection ? selectionEndIndex() : 0;
     l.draw(painter, origin, top, top + height_, selBegin, selEnd);
     if (focused && caretOn_ && type_ == TextFieldType::Input && selBegin == selEnd && l.lineCount() > 0) {
-        const auto& ln = l.line(l.lineOfIndex(caret_));
+        const int at = shownCaret();
+        const auto& ln = l.line(l.lineOfIndex(at));
         const TextFormat* f = runs_.formatAt(caret_ - 1);
         const Rgb c = (f ? *f : defaultFormat_).color.value_or(0);
         // On a whole pixel, so the caret stays one sharp column.
-        const double x = std::round(origin.x() + l.caretX(caret_));
-        painter.fillRect(QRectF(x, origin.y() + ln.y, 1, ln.height), toColor(c));
+        const double x = std::round(origin.x() + l.caretX(at));
+        painter.fillRect(QRectF(x, origin.y() + ln.y, 1, ln.height), GraphicsBrushes::color(c, 1));
     }
     painter.restore();
 
     if (border_ && width_ > 0 && height_ > 0) {
         // Edges as filled rows and columns: crisp whatever the antialiasing.
-        const QColor c = toColor(borderColor_);
+        const QColor c = GraphicsBrushes::color(borderColor_, 1);
         painter.fillRect(QRectF(0, 0, width_, 1), c);
         painter.fillRect(QRectF(0, height_ - 1, width_, 1), c);
         painter.fillRect(QRectF(0, 0, 1, height_), c);

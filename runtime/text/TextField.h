@@ -2,10 +2,12 @@
 
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/InteractiveObject.h"
+#include "runtime/input/TextInput.h"
 #include "runtime/text/TextFieldLayout.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/text/TextRuns.h"
 
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -14,6 +16,7 @@ class Event;
 class FocusEvent;
 class KeyboardEvent;
 class MouseEvent;
+enum class EditCommand;
 
 enum class TextFieldType { Dynamic, Input };
 enum class TextFieldAutoSize { None, Left, Center, Right };
@@ -30,7 +33,12 @@ struct TextFieldEvents {
 //
 // The box is the field's own size: width()/height() read it and
 // setWidth()/setHeight() set it. A gutter of 2 px lies between box and text.
-class TextField : public InteractiveObject {
+//
+// An input field takes the input method's text: what it composes shows
+// underlined at the caret (and counts in the metrics) until it commits.
+// Cut, copy and paste go through the system clipboard; a password field
+// gives nothing to it.
+class TextField : public InteractiveObject, public TextInput {
 public:
     static constexpr double GUTTER = 2;
 
@@ -122,6 +130,13 @@ public:
     // Whether the blinking caret is in its visible phase.
     bool caretShown() const { return caretOn_; }
 
+    // --- Input method ---
+    bool acceptsTextInput() const override { return type_ == TextFieldType::Input; }
+    TextInputState textInputState() const override;
+    void inputMethodText(const InputMethodText& text) override;
+    // The text being composed, UTF-8; empty when none.
+    std::string preedit() const { return preedit_.toStdString(); }
+
 protected:
     void setStage(Stage* s) override;
 
@@ -143,6 +158,16 @@ private:
     void moveCaret(int index, bool extend);
     void moveVertically(int lines, bool extend);
     void userReplace(int begin, int end, const QString& text);
+    void edit(EditCommand command);
+    // Text from outside (a paste, the input method) as the field takes it:
+    // line breaks as "\r", or none in a single-line field; no other controls.
+    QString insertable(const QString& text) const;
+    // The preedit ends: kept as typed text (the user moves on) or dropped
+    // (code replaced the text).
+    void commitComposition();
+    void cancelComposition();
+    // The caret as shown: inside the preedit while composing.
+    int shownCaret() const { return caret_ + (preedit_.isEmpty() ? 0 : preeditCaret_); }
     void onFocusIn(FocusEvent& e);
     void onFocusOut(FocusEvent& e);
     void onMouseDown(MouseEvent& e);
@@ -160,6 +185,16 @@ private:
     TextRuns runs_;
     TextFormat defaultFormat_;
     mutable TextFieldLayout layout_;
+
+    QString preedit_;
+    int preeditCaret_ = 0;
+    // The text with the preedit at the caret, laid out apart so that the
+    // text's own layout keeps its incremental state. Rebuilt when the
+    // text, the caret or the preedit moves on.
+    mutable TextRuns composed_;
+    mutable std::unique_ptr<TextFieldLayout> composedLayout_;
+    mutable std::uint64_t composedVersion_ = 0;
+    mutable int composedAt_ = -1;
 
     TextFieldType type_ = TextFieldType::Dynamic;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;

@@ -27,7 +27,13 @@ QString typedText(const KeyboardEvent& e) {
 
 void TextField::onKeyDown(KeyboardEvent& e) {
     if (e.target() != this || type_ != TextFieldType::Input || !hasFocus()) return;
-    // Ctrl combinations are shortcuts for the application, never typing.
+    // A key the input method let through ends its composition first.
+    if (e.keyCode != Keys::SHIFT && e.keyCode != Keys::CONTROL && e.keyCode != Keys::ALT) commitComposition();
+    if (e.command != EditCommand::None) {
+        edit(e.command);
+        return;
+    }
+    // Other Ctrl combinations are shortcuts for the application, never typing.
     if (e.ctrlKey) return;
     const TextFieldLayout& l = layout();
     const bool shift = e.shiftKey;
@@ -120,7 +126,8 @@ void TextField::moveVertically(int lines, bool extend) {
 void TextField::scrollToCaret() {
     const TextFieldLayout& l = layout();
     if (l.lineCount() == 0) return;
-    const int li = l.lineOfIndex(caret_);
+    const int caret = shownCaret();
+    const int li = l.lineOfIndex(caret);
     int sv = scrollV();
     if (li + 1 < sv) {
         sv = li + 1;
@@ -133,7 +140,7 @@ void TextField::scrollToCaret() {
         scrollH_ = 0;
         return;
     }
-    const double cx = l.caretX(caret_);
+    const double cx = l.caretX(caret);
     const double room = innerWidth();
     if (cx - scrollH_ > room - 1) scrollH_ = cx - room + 1;
     if (cx < scrollH_) scrollH_ = cx;
@@ -152,6 +159,7 @@ int TextField::indexAtLocal(Point local) const {
 void TextField::onMouseDown(MouseEvent& e) {
     if (e.target() != this) return;
     if (!selectable_ && type_ != TextFieldType::Input) return;
+    commitComposition();
     moveCaret(indexAtLocal({e.localX, e.localY}), e.shiftKey && selectable_);
     if (!selectable_ || !stage() || selectingOn_) return;
     selectingOn_ = stage();
@@ -194,6 +202,7 @@ void TextField::onFocusIn(FocusEvent& e) {
 
 void TextField::onFocusOut(FocusEvent& e) {
     if (e.target() != this) return;
+    commitComposition();
     stopSelecting();
     stopBlink();
     changed();

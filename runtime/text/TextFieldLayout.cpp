@@ -1,8 +1,8 @@
 #include "runtime/text/TextFieldLayout.h"
 
+#include "runtime/display/GraphicsBrushes.h"
 #include "runtime/text/FontMapper.h"
 
-#include <QColor>
 #include <QPainter>
 #include <QTextCharFormat>
 
@@ -17,8 +17,6 @@ constexpr QChar kBreak = u'\r';
 constexpr QChar kBullet = QChar(0x2022);
 // Unwrapped lines are laid out against a width no text reaches.
 constexpr double kUnbounded = 1.0e6;
-
-QColor toColor(Rgb c) { return QColor::fromRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 } // namespace
 
@@ -85,7 +83,7 @@ void TextFieldLayout::layOut(Paragraph& p) const {
         fr.start = r.start;
         fr.length = r.length;
         fr.format.setFont(FontMapper::fontFor(r.format));
-        fr.format.setForeground(toColor(r.format.color.value_or(0)));
+        fr.format.setForeground(GraphicsBrushes::color(r.format.color.value_or(0), 1));
         formats.append(fr);
     }
     l.setFormats(formats);
