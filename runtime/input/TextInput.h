@@ -10,8 +10,8 @@ namespace rt {
 // being composed (the preedit), which shows at the caret until it commits.
 // Indices count UTF-16 code units, as a field's do.
 struct InputMethodText {
-    std::string commit;
-    std::string preedit;
+    std::string commit = {};
+    std::string preedit = {};
     // The caret within the preedit; -1 puts it at the preedit's end.
     int preeditCaret = -1;
     // Text the commit replaces, relative to the caret: replaceLength units
@@ -29,8 +29,8 @@ struct TextInputState {
     // A preedit is on show.
     bool composing = false;
     // The caret in stage coordinates, where a candidate window goes.
-    Rect caret;
-    std::string surrounding;
+    Rect caret = {};
+    std::string surrounding = {};
     int cursor = 0;
     int anchor = 0;
 };

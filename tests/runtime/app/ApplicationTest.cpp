@@ -1,13 +1,18 @@
 #include "runtime/app/Application.h"
 #include "runtime/host/QtInput.h"
 #include "runtime/input/KeyboardEvent.h"
+#include "runtime/input/TextInput.h"
 #include "runtime/testing/TestDriver.h"
 
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace rt;
 
@@ -103,7 +108,10 @@ TEST(QtInputMapping, OnlyTheDeviceBackKeyIsBack) {
         {Qt::Key_Return, Keys::ENTER},      {Qt::Key_Enter, Keys::ENTER},   {Qt::Key_Delete, Keys::DELETE},
         {Qt::Key_Left, Keys::LEFT},         {Qt::Key_Down, Keys::DOWN},     {Qt::Key_Tab, Keys::TAB},
         {Qt::Key_M, 'M'},                   {Qt::Key_7, '7'},               {Qt::Key_F5, 116},
-        {Qt::Key_Home, Keys::HOME},         {Qt::Key_Forward, 0},
+        {Qt::Key_Home, Keys::HOME},         {Qt::Key_Forward, 0},           {Qt::Key_F1, Keys::F1},
+        {Qt::Key_F12, Keys::F12},           {Qt::Key_PageUp, Keys::PAGE_UP}, {Qt::Key_PageDown, Keys::PAGE_DOWN},
+        {Qt::Key_Insert, Keys::INSERT},     {Qt::Key_Space, Keys::SPACE},   {Qt::Key_Shift, Keys::SHIFT},
+        {Qt::Key_Control, Keys::CONTROL},   {Qt::Key_Alt, Keys::ALT},
     };
     for (const auto& c : cases) EXPECT_EQ(QtInput::keyCode(c.qtKey), c.code) << std::hex << c.qtKey;
 }
@@ -131,6 +139,45 @@ TEST(QtInputMapping, CharacterWithoutControl) {
     EXPECT_TRUE(m.ctrl);
     EXPECT_TRUE(m.alt);
     EXPECT_FALSE(m.shift);
+}
+
+TEST(QtInputMapping, EditingKeysAreThePlatformsOwn) {
+    struct Case {
+        QKeyCombination key;
+        EditCommand command;
+    } cases[] = {
+        {Qt::ControlModifier | Qt::Key_X, EditCommand::Cut},   {Qt::ControlModifier | Qt::Key_C, EditCommand::Copy},
+        {Qt::ControlModifier | Qt::Key_V, EditCommand::Paste}, {Qt::ControlModifier | Qt::Key_A, EditCommand::SelectAll},
+        {Qt::ControlModifier | Qt::Key_M, EditCommand::None},  {QKeyCombination(Qt::Key_V), EditCommand::None},
+        {Qt::ShiftModifier | Qt::Key_V, EditCommand::None},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(QtInput::editCommand(e), c.command) << QKeySequence(c.key).toString().toStdString();
+    }
+    // Whatever else the platform binds counts the same.
+    for (auto [standard, command] : {std::pair{QKeySequence::Cut, EditCommand::Cut},
+                                     std::pair{QKeySequence::Copy, EditCommand::Copy},
+                                     std::pair{QKeySequence::Paste, EditCommand::Paste}})
+        for (const QKeySequence& seq : QKeySequence::keyBindings(standard)) {
+            QKeyEvent e(QEvent::KeyPress, seq[0].key(), seq[0].keyboardModifiers());
+            EXPECT_EQ(QtInput::editCommand(e), command) << seq.toString().toStdString();
+        }
+}
+
+TEST(QtInputMapping, InputMethodEventsKeepTheirCaretAndReplacement) {
+    QInputMethodEvent e(QString::fromUtf8("にほ"), {{QInputMethodEvent::Cursor, 1, 1, {}}});
+    e.setCommitString(QString::fromUtf8("日本"), -1, 1);
+    const InputMethodText t = QtInput::inputMethodText(e);
+    EXPECT_EQ(t.commit, "日本");
+    EXPECT_EQ(t.preedit, "にほ");
+    EXPECT_EQ(t.preeditCaret, 1);
+    EXPECT_EQ(t.replaceFrom, -1);
+    EXPECT_EQ(t.replaceLength, 1);
+    EXPECT_EQ(QtInput::inputMethodText(QInputMethodEvent("x", {})).preeditCaret, -1);
+    // Nothing that takes text: the input method stays off and learns nothing.
+    EXPECT_EQ(QtInput::inputMethodQuery(Qt::ImEnabled, nullptr), QVariant(false));
+    EXPECT_FALSE(QtInput::inputMethodQuery(Qt::ImSurroundingText, nullptr).isValid());
 }
 
 TEST(QtInputMapping, WheelNotchesBecomeThreeLinesAndPartsAddUp) {
