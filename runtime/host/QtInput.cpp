@@ -75,8 +75,8 @@ char32_t QtInput::charCode(const QKeyEvent& e) {
 }
 
 EditCommand QtInput::editCommand(const QKeyEvent& e) {
-    // The platform theme's bindings: Ctrl+C everywhere, Ctrl+Insert and
-    // Shift+Insert on some, the keyboard's own copy and paste keys.
+    // The platform theme's bindings: Ctrl+C everywhere, Ctrl+Insert or the
+    // keyboard's own copy key on some.
     if (e.matches(QKeySequence::Cut)) return EditCommand::Cut;
     if (e.matches(QKeySequence::Copy)) return EditCommand::Copy;
     if (e.matches(QKeySequence::Paste)) return EditCommand::Paste;

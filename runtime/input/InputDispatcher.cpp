@@ -21,14 +21,14 @@ namespace rt {
 namespace {
 
 bool rawTouch = false;
+// The mouse-driven finger's id; real fingers that reuse it while the button
+// is held are ignored.
+constexpr int kMouseFinger = 0;
 
 std::weak_ptr<KeyReceiver>& keyReceiver() {
     static std::weak_ptr<KeyReceiver> receiver;
     return receiver;
 }
-// The mouse-driven finger's id; real fingers that reuse it while the button
-// is held are ignored.
-constexpr int kMouseFinger = 0;
 
 std::vector<InputDispatcher*>& dispatchers() {
     static std::vector<InputDispatcher*> all;

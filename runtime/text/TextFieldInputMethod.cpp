@@ -6,6 +6,7 @@
 #include "runtime/input/KeyboardEvent.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 
@@ -18,7 +19,15 @@ namespace {
 // The clipboard speaks "\n"; the field's own break is "\r".
 QString forClipboard(QString text) { return text.replace(u'\r', u'\n'); }
 
-QClipboard* clipboard() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
+// Only a GUI application has a clipboard and an input method.
+bool gui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QClipboard* clipboard() { return gui() ? QGuiApplication::clipboard() : nullptr; }
+
+// The input method still composes what the field ended: it starts afresh.
+void resetInputMethod() {
+    if (gui()) QGuiApplication::inputMethod()->reset();
+}
 
 } // namespace
 
@@ -66,8 +75,7 @@ void TextField::commitComposition() {
     const QString text = preedit_;
     preedit_.clear();
     composedLayout_.reset();
-    // The input method still composes; it starts afresh.
-    if (qGuiApp) QGuiApplication::inputMethod()->reset();
+    resetInputMethod();
     userReplace(selectionBeginIndex(), selectionEndIndex(), text);
 }
 
@@ -75,7 +83,7 @@ void TextField::cancelComposition() {
     if (preedit_.isEmpty()) return;
     preedit_.clear();
     composedLayout_.reset();
-    if (qGuiApp) QGuiApplication::inputMethod()->reset();
+    resetInputMethod();
     contentChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/input/InputDispatcher.h"
+#include "runtime/input/KeyReceiver.h"
 #include "runtime/input/KeyboardEvent.h"
 #include "runtime/input/MouseEvent.h"
 #include "runtime/testing/TestDriver.h"
@@ -101,6 +102,29 @@ TEST_F(FocusAndKeys, KeysGoToTheFocusAndBubbleToTheStageThenTheApplication) {
     driver.keyDown(Keys::ENTER, 13);
     EXPECT_EQ(heard, (std::vector<std::string>{"stage:keyDown:13:", "app:keyDown:13:"}));
     Application::instance().removeListenersOf(this);
+}
+
+TEST_F(FocusAndKeys, TheKeyReceiverHearsEveryKeyAfterTheStageAndIsHeldWeakly) {
+    struct Receiver : KeyReceiver {
+        std::vector<std::string>* heard = nullptr;
+        void receiveKey(const KeyboardEvent& e) override {
+            heard->push_back("receiver:" + e.type() + ":" + std::to_string(e.keyCode) +
+                             (e.command == EditCommand::Copy ? ":copy" : ""));
+        }
+    };
+    std::vector<std::string> heard;
+    driver.stage().addEventListener(KeyboardEvent::KEY_DOWN, ListenerId{this, "s"},
+                                    [&](Event& e) { heard.push_back("stage:" + e.type()); });
+    auto receiver = std::make_shared<Receiver>();
+    receiver->heard = &heard;
+    InputDispatcher::setKeyReceiver(receiver);
+    driver.key('C', U'c', {.ctrl = true});
+    EXPECT_EQ(heard, (std::vector<std::string>{"stage:keyDown", "receiver:keyDown:67:copy", "receiver:keyUp:67:copy"}));
+    heard.clear();
+    receiver.reset();
+    driver.key(Keys::BACK);
+    EXPECT_EQ(heard, (std::vector<std::string>{"stage:keyDown"}));
+    InputDispatcher::setKeyReceiver(Application::shared());
 }
 
 TEST_F(FocusAndKeys, TabMovesTheFocusInTabOrder) {
