@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <concepts>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ class Event {
 public:
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false);
     virtual ~Event() = default;
+
+    // The class clone() copies as; EventOf<> sets it for each event class.
+    using ClonedAs = Event;
 
     const std::string& type() const { return type_; }
     bool bubbles() const { return bubbles_; }
@@ -61,9 +65,15 @@ template <class Derived, class Base = Event>
 class EventOf : public Base {
 public:
     using Base::Base;
+    using ClonedAs = Derived;
     std::shared_ptr<Event> clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// An event class that clones as itself: Event, or one made with EventOf<>.
+// Any other would lose its class and payload on its way to the listeners.
+template <class E>
+concept TypedEvent = std::derived_from<E, Event> && std::same_as<typename E::ClonedAs, E>;
 
 } // namespace rt

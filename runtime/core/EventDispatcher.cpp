@@ -26,6 +26,17 @@ std::map<std::string, std::vector<BroadcastEntry>>& broadcastRegistry() {
     return *registry;
 }
 
+// Every dispatcher holding weak registrations, with its liveness token.
+struct WeakEntry {
+    EventDispatcher* raw;
+    std::shared_ptr<bool> alive;
+};
+// Never destroyed, as the broadcast registry.
+std::vector<WeakEntry>& weakRegistry() {
+    static auto* registry = new std::vector<WeakEntry>;
+    return *registry;
+}
+
 } // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -46,6 +57,10 @@ void EventDispatcher::addWeakEventListener(const std::string& type, ListenerId i
     auto l = std::make_shared<Listener>(
         Listener{std::move(id), std::move(handler), opts.capture, opts.priority, true, std::move(owner)});
     addListener(type, std::move(l));
+    if (!inWeakRegistry_) {
+        inWeakRegistry_ = true;
+        weakRegistry().push_back({this, alive_});
+    }
 }
 
 void EventDispatcher::addListener(const std::string& type, std::shared_ptr<Listener> listener) {
@@ -84,14 +99,37 @@ void EventDispatcher::removeListenersOf(const void* owner) {
     }
 }
 
+void EventDispatcher::takeDead(ListenerList& list, ListenerList& dead) {
+    std::erase_if(list, [&dead](auto& l) {
+        if (!l->weak || !l->owner.expired()) return false;
+        l->removed = true;
+        dead.push_back(l);
+        return true;
+    });
+}
+
 void EventDispatcher::pruneDead(const std::string& type) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
-    std::erase_if(it->second, [](auto& l) {
-        if (!l->weak || !l->owner.expired()) return false;
-        l->removed = true;
-        return true;
+    ListenerList dead;
+    takeDead(it->second, dead);
+}
+
+void EventDispatcher::releaseGoneWeakListeners() {
+    ListenerList dead;
+    std::erase_if(weakRegistry(), [&dead](const WeakEntry& e) {
+        if (!*e.alive) return true;
+        auto& lists = e.raw->listeners_;
+        bool weakLeft = false;
+        for (auto it = lists.begin(); it != lists.end();) {
+            takeDead(it->second, dead);
+            weakLeft = weakLeft || std::any_of(it->second.begin(), it->second.end(), [](auto& l) { return l->weak; });
+            it = it->second.empty() ? lists.erase(it) : std::next(it);
+        }
+        if (!weakLeft) e.raw->inWeakRegistry_ = false;
+        return !weakLeft;
     });
+    // `dead` goes last, with the registry and the lists already whole.
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
@@ -125,7 +163,7 @@ void EventDispatcher::invoke(Event& event, bool capturePhase) {
     }
 }
 
-bool EventDispatcher::dispatchEvent(std::shared_ptr<Event> event) {
+bool EventDispatcher::dispatchShared(std::shared_ptr<Event> event) {
     if (!event) return true;
     if (event->dispatched_) {
         event = event->clone();

@@ -45,7 +45,8 @@ public:
     // Registers once per (type, id, capture); a second add with the same
     // triple keeps the first registration.
     void addEventListener(const std::string& type, ListenerId id, Handler handler, ListenOptions opts = {});
-    // A weak registration: dropped once the owner is gone, never reaches it.
+    // A weak registration: never reaches the owner once it is gone, and is
+    // dropped, with what its handler captured, by the next frame.
     void addWeakEventListener(const std::string& type, ListenerId id, std::weak_ptr<const void> owner,
                               Handler handler, ListenOptions opts = {});
     void removeEventListener(const std::string& type, const ListenerId& id, bool capture = false);
@@ -78,15 +79,21 @@ public:
     bool willTrigger(const std::string& type) const;
 
     // Returns false when a listener cancelled the event. An event that is being
-    // or has been dispatched is cloned first.
-    bool dispatchEvent(std::shared_ptr<Event> event);
-    bool dispatchEvent(const Event& event) { return dispatchEvent(event.clone()); }
+    // or has been dispatched is cloned first. Only typed event classes
+    // compile: one that is not would reach no listener of its class.
+    template <TypedEvent E> bool dispatchEvent(std::shared_ptr<E> event) { return dispatchShared(std::move(event)); }
+    template <TypedEvent E> bool dispatchEvent(const E& event) { return dispatchShared(event.clone()); }
 
     // Sends an event to every dispatcher that listens for its type, in the
     // tree or not (frame and render events). Registration is automatic for
     // the broadcast types.
     static void broadcast(const Event& event);
     static bool isBroadcastType(const std::string& type);
+
+    // Drops every weak registration whose owner is gone (the scheduler calls
+    // it each frame), so handlers do not keep what they captured alive until
+    // their type is next dispatched.
+    static void releaseGoneWeakListeners();
 
     // The next object up for capture and bubbling (display objects: the parent).
     virtual EventDispatcher* eventParent() const { return nullptr; }
@@ -109,9 +116,14 @@ private:
         };
     }
 
+    bool dispatchShared(std::shared_ptr<Event> event);
     void addListener(const std::string& type, std::shared_ptr<Listener> listener);
     void invoke(Event& event, bool capturePhase);
     void pruneDead(const std::string& type);
+    // Moves the weak listeners whose owner is gone from list to dead; the
+    // caller destroys them once nothing iterates the lists any more, since
+    // whatever a handler captured may run code when it goes.
+    static void takeDead(ListenerList& list, ListenerList& dead);
     void registerBroadcast(const std::string& type);
 
     std::map<std::string, ListenerList> listeners_;
@@ -120,6 +132,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Broadcast types this dispatcher is registered for.
     std::vector<std::string> broadcastTypes_;
+    // Listed for releaseGoneWeakListeners while a weak registration is held.
+    bool inWeakRegistry_ = false;
 };
 
 } // namespace rt

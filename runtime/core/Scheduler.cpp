@@ -22,6 +22,10 @@ std::int64_t Scheduler::now() const { return manual_ ? manualNow_ : elapsed_->el
 
 Scheduler::TimeoutId Scheduler::setTimeout(std::int64_t delayMs, Task task) {
     TimeoutId id = nextId_++;
+    if (runningTimeouts_ && delayMs <= 0) {
+        nextTick_.emplace(id, std::move(task));
+        return id;
+    }
     std::int64_t due = now() + std::max<std::int64_t>(0, delayMs);
     timeouts_.emplace(std::make_pair(due, id), std::move(task));
     dueOf_[id] = due;
@@ -30,13 +34,14 @@ Scheduler::TimeoutId Scheduler::setTimeout(std::int64_t delayMs, Task task) {
 }
 
 void Scheduler::clearTimeout(TimeoutId id) {
+    nextTick_.erase(id);
     auto it = dueOf_.find(id);
     if (it == dueOf_.end()) return;
     timeouts_.erase({it->second, id});
     dueOf_.erase(it);
 }
 
-bool Scheduler::isPending(TimeoutId id) const { return dueOf_.count(id) != 0; }
+bool Scheduler::isPending(TimeoutId id) const { return dueOf_.count(id) != 0 || nextTick_.count(id) != 0; }
 
 void Scheduler::setFrameRate(double fps) {
     if (!(fps > 0)) return;
@@ -71,6 +76,12 @@ std::optional<std::int64_t> Scheduler::nextTimeoutAt() const {
 }
 
 void Scheduler::runDueTimeouts(std::int64_t upTo) {
+    struct Running {
+        bool& flag;
+        bool was = flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = was; }
+    } running(runningTimeouts_);
     // One at a time: a task may add or cancel others.
     while (!timeouts_.empty() && timeouts_.begin()->first.first <= upTo) {
         auto it = timeouts_.begin();
@@ -95,7 +106,14 @@ void Scheduler::runRenderPass(bool force) {
 }
 
 void Scheduler::tick() {
-    runDueTimeouts(now());
+    EventDispatcher::releaseGoneWeakListeners();
+    const std::int64_t t = now();
+    for (auto& [id, task] : nextTick_) {
+        timeouts_.emplace(std::make_pair(t, id), std::move(task));
+        dueOf_[id] = t;
+    }
+    nextTick_.clear();
+    runDueTimeouts(t);
     EventDispatcher::broadcast(Event("enterFrame"));
     EventDispatcher::broadcast(Event("frameConstructed"));
     runRenderPass();
@@ -116,6 +134,8 @@ void Scheduler::resetManual() {
     manualNow_ = 0;
     timeouts_.clear();
     dueOf_.clear();
+    nextTick_.clear();
+    runningTimeouts_ = false;
     renderRequested_ = renderAgain_ = inRenderPass_ = false;
     frameRate_ = 60.0;
     nextFrameAt_ = frameInterval();

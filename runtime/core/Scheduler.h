@@ -28,6 +28,8 @@ public:
     // Milliseconds since the scheduler started (or since reset() in tests).
     std::int64_t now() const;
 
+    // A zero delay asked for from a timeout's own task waits for the next
+    // frame, so a task that re-arms itself cannot hold the loop.
     TimeoutId setTimeout(std::int64_t delayMs, Task task);
     void clearTimeout(TimeoutId id);
     bool isPending(TimeoutId id) const;
@@ -77,6 +79,9 @@ private:
     // Keyed by (due time, id) so equal due times run in creation order.
     std::map<std::pair<std::int64_t, TimeoutId>, Task> timeouts_;
     std::map<TimeoutId, std::int64_t> dueOf_;
+    // Zero-delay timeouts asked for while timeouts ran: due at the next tick.
+    std::map<TimeoutId, Task> nextTick_;
+    bool runningTimeouts_ = false;
     TimeoutId nextId_ = 1;
 
     bool manual_ = false;

@@ -19,6 +19,7 @@ void Timer::setDelay(double ms) {
 
 void Timer::start() {
     if (running()) return;
+    ++run_;
     schedule();
 }
 
@@ -44,8 +45,9 @@ void Timer::fire() {
     if (!last) schedule();
     // Hold ourselves when shared: a listener may release the timer.
     auto hold = weak_from_this().lock();
+    const std::uint64_t run = run_;
     dispatchEvent(Event(TimerEvents::TIMER));
-    if (last) dispatchEvent(Event(TimerEvents::TIMER_COMPLETE));
+    if (last && run == run_) dispatchEvent(Event(TimerEvents::TIMER_COMPLETE));
 }
 
 } // namespace rt

@@ -11,7 +11,8 @@ struct TimerEvents {
 };
 
 // A repeating timer on the scheduler: "timer" each tick, "timerComplete"
-// after the last of repeatCount ticks (0 repeats without end).
+// after the last of repeatCount ticks (0 repeats without end). A run
+// restarted from its last tick's listeners does not complete.
 class Timer : public EventDispatcher {
 public:
     explicit Timer(double delayMs, int repeatCount = 0);
@@ -37,6 +38,8 @@ private:
     int repeatCount_;
     int currentCount_ = 0;
     Scheduler::TimeoutId pending_ = 0;
+    // Counts starts, so a tick can tell its run was restarted meanwhile.
+    std::uint64_t run_ = 0;
 };
 
 } // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/io/Files.h"
 
+#include "runtime/io/SafePath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,14 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <map>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace rt {
 
@@ -41,7 +50,83 @@ std::string systemFolder(Files::Folder which) {
 
 constexpr qint64 kCopyChunk = 1 << 16;
 
+Files::TestHooks& testHooks() {
+    static Files::TestHooks hooks;
+    return hooks;
+}
+
+// Writes a chunk whole; a test's byte limit cuts it short and fails it.
+bool writeChunk(QSaveFile& file, const char* data, qint64 size, qint64& written) {
+    qint64 allowed = size;
+    if (const auto& limit = testHooks().failAfterBytes) allowed = std::clamp<qint64>(*limit - written, 0, size);
+    if (allowed > 0 && file.write(data, allowed) != allowed) return false;
+    written += allowed;
+    return allowed == size;
+}
+
+// A rename is durable only once the folder holding the new entry is synced.
+bool syncFolderOf(const QString& path) {
+    const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a folder: nothing more can be done there.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    if (!synced) return false;
+#endif
+    if (testHooks().folderSynced) testHooks().folderSynced(folder.toStdString());
+    return true;
+}
+
+// Fills a temporary file beside path and renames it into place. `stays` is
+// asked again just before the rename: a link put on the way meanwhile is
+// still refused.
+bool replaceFile(const std::string& path, const std::function<bool(QSaveFile&)>& fill,
+                 const std::function<bool()>& stays) {
+    QSaveFile file(q(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!fill(file) || !stays()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit() && syncFolderOf(q(path));
+}
+
+bool writeWhole(const std::string& path, std::string_view bytes, const std::function<bool()>& stays) {
+    if (path.empty() || Files::isFolder(path) || !stays()) return false;
+    return replaceFile(
+        path,
+        [&](QSaveFile& file) {
+            qint64 written = 0;
+            return writeChunk(file, bytes.data(), static_cast<qint64>(bytes.size()), written);
+        },
+        stays);
+}
+
+bool copyWhole(const std::string& from, const std::string& to, const std::function<bool()>& stays) {
+    QFile source(q(from));
+    if (from.empty() || !QFileInfo(source).isFile() || !stays() || !source.open(QIODevice::ReadOnly)) return false;
+    if (to.empty() || Files::isFolder(to)) return false;
+    // Copying a file onto itself would empty it.
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(to)).canonicalFilePath()) return true;
+    return replaceFile(
+        to,
+        [&](QSaveFile& target) {
+            qint64 written = 0;
+            while (!source.atEnd()) {
+                const QByteArray chunk = source.read(kCopyChunk);
+                if (chunk.isEmpty() && source.error() != QFileDevice::NoError) return false;
+                if (!writeChunk(target, chunk.constData(), chunk.size(), written)) return false;
+            }
+            return true;
+        },
+        stays);
+}
+
 } // namespace
+
+void Files::setTestHooks(TestHooks hooks) { testHooks() = std::move(hooks); }
 
 std::string Files::folder(Folder which) {
     auto it = overrides().find(which);
@@ -100,42 +185,31 @@ void Files::readAllAsync(const std::string& path, std::weak_ptr<const void> owne
 }
 
 bool Files::writeAll(const std::string& path, std::string_view bytes) {
-    if (path.empty() || isFolder(path)) return false;
-    QSaveFile file(q(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWhole(path, bytes, [] { return true; });
 }
 
-bool Files::copy(const std::string& from, const std::string& to) {
-    QFile source(q(from));
-    if (from.empty() || !QFileInfo(source).isFile() || !source.open(QIODevice::ReadOnly)) return false;
-    if (to.empty() || isFolder(to)) return false;
-    // Copying a file onto itself would empty it.
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(to)).canonicalFilePath()) return true;
-    QSaveFile target(q(to));
-    if (!target.open(QIODevice::WriteOnly)) return false;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kCopyChunk);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-    }
-    return target.commit();
-}
+bool Files::copy(const std::string& from, const std::string& to) { return copyWhole(from, to, [] { return true; }); }
 
 bool Files::removeFile(const std::string& path) {
     const QFileInfo info(q(path));
     if (path.empty() || info.isDir() || !(info.exists() || info.isSymLink())) return false;
     return QFile::remove(q(path));
+}
+
+bool Files::writeAllInside(const std::string& root, const std::string& path, std::string_view bytes) {
+    return writeWhole(path, bytes, [&] { return SafePath::resolvesInside(path, root); });
+}
+
+bool Files::copyInside(const std::string& root, const std::string& from, const std::string& to) {
+    return copyWhole(from, to, [&] { return SafePath::resolvesInside(from, root) && SafePath::resolvesInside(to, root); });
+}
+
+bool Files::createFolderInside(const std::string& root, const std::string& path) {
+    return SafePath::resolvesInside(path, root) && createFolder(path);
+}
+
+bool Files::removeFileInside(const std::string& root, const std::string& path) {
+    return SafePath::resolvesInside(path, root) && removeFile(path);
 }
 
 bool Files::removeFolder(const std::string& path) {

@@ -11,7 +11,8 @@
 namespace rt {
 
 // The local file system, in UTF-8 paths. Whole-file writes go through a
-// temporary file that is renamed into place, so a crash never leaves half a
+// temporary file that is synced, renamed into place and then its folder
+// synced, so neither a crash nor a write that fails half-way leaves half a
 // file behind. Everything is synchronous and meant for small files, except
 // readAllAsync, for files too big to read on the event thread.
 class Files {
@@ -49,10 +50,28 @@ public:
     // Replaces what is at `to`; the copy is written like writeAll.
     static bool copy(const std::string& from, const std::string& to);
     static bool removeFile(const std::string& path);
+
+    // The same writes for paths built from outside data: refused when the
+    // path leaves root, by name or through a symbolic link on the way
+    // (SafePath::resolvesInside). A copy's source must stay inside too.
+    static bool writeAllInside(const std::string& root, const std::string& path, std::string_view bytes);
+    static bool copyInside(const std::string& root, const std::string& from, const std::string& to);
+    static bool createFolderInside(const std::string& root, const std::string& path);
+    static bool removeFileInside(const std::string& root, const std::string& path);
+
     // Removes the folder with everything in it.
     static bool removeFolder(const std::string& path);
     // Names of the entries of a folder (files and folders), sorted.
     static std::vector<std::string> list(const std::string& folder);
+
+    // For tests: each whole-file write accepts at most failAfterBytes bytes
+    // and then fails, as on a full disk; folderSynced hears each folder
+    // synced after a rename.
+    struct TestHooks {
+        std::optional<std::int64_t> failAfterBytes = std::nullopt;
+        std::function<void(const std::string& folder)> folderSynced = nullptr;
+    };
+    static void setTestHooks(TestHooks hooks);
 };
 
 } // namespace rt

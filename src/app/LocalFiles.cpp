@@ -16,6 +16,11 @@ std::optional<std::string> LocalFiles::localPath(const std::string& path, const 
     return rt::SafePath::join(base, valid);
 }
 
+std::optional<std::string> LocalFiles::rootOf(const std::string& path, const std::string& base) {
+    if (LocalPaths::areAbsolutePath(LocalPaths::validatePath(path))) return std::nullopt;
+    return base;
+}
+
 bool LocalFiles::fileExists(const std::string& path) const {
     auto local = inApp(path);
     return local && rt::Files::exists(*local);
@@ -36,12 +41,22 @@ bool LocalFiles::copyFile(const std::string& pathFrom, const std::string& pathTo
     auto from = inApp(pathFrom);
     if (!from || !rt::Files::exists(*from) || rt::Files::isFolder(*from)) return true;
     auto to = inApp(pathTo);
-    return to && rt::Files::copy(*from, *to);
+    if (!to) return false;
+    // Each end joined inside the folder stays inside it at the write too.
+    const auto fromRoot = rootOf(pathFrom, appFolder_), toRoot = rootOf(pathTo, appFolder_);
+    if ((fromRoot && !rt::SafePath::resolvesInside(*from, *fromRoot)) ||
+        (toRoot && !rt::SafePath::resolvesInside(*to, *toRoot)))
+        return false;
+    return rt::Files::copy(*from, *to);
 }
 
 void LocalFiles::deleteFile(const std::string& path) const {
     auto local = inApp(path);
-    if (local && rt::Files::exists(*local) && !rt::Files::isFolder(*local)) rt::Files::removeFile(*local);
+    if (!local || !rt::Files::exists(*local) || rt::Files::isFolder(*local)) return;
+    if (auto root = rootOf(path, appFolder_))
+        rt::Files::removeFileInside(*root, *local);
+    else
+        rt::Files::removeFile(*local);
 }
 
 bool LocalFiles::saveByteArray(const std::string& path, const rt::ByteBuffer& bytes) const {
@@ -49,8 +64,15 @@ bool LocalFiles::saveByteArray(const std::string& path, const rt::ByteBuffer& by
     if (!local) return false;
     // Writing a file makes the folders it lies in, as the platform's file stream does.
     auto slash = local->rfind('/');
-    if (slash != std::string::npos && slash > 0) rt::Files::createFolder(local->substr(0, slash));
-    return rt::Files::writeAll(*local, bytes.view());
+    const auto root = rootOf(path, documentsFolder_);
+    if (slash != std::string::npos && slash > 0) {
+        const std::string folder = local->substr(0, slash);
+        if (root)
+            rt::Files::createFolderInside(*root, folder);
+        else
+            rt::Files::createFolder(folder);
+    }
+    return root ? rt::Files::writeAllInside(*root, *local, bytes.view()) : rt::Files::writeAll(*local, bytes.view());
 }
 
 std::optional<rt::ByteBuffer> LocalFiles::readFile(const std::string& path) const {
@@ -64,5 +86,7 @@ std::optional<rt::ByteBuffer> LocalFiles::readFile(const std::string& path) cons
 bool LocalFiles::makeFolder(const std::string& path) const {
     if (path.empty()) return false;
     auto local = inApp(path);
-    return local && rt::Files::createFolder(*local);
+    if (!local) return false;
+    auto root = rootOf(path, appFolder_);
+    return root ? rt::Files::createFolderInside(*root, *local) : rt::Files::createFolder(*local);
 }

@@ -28,6 +28,9 @@ public:
     bool makeFolder(const std::string& path) const;
 
 private:
+    // The folder a relative path was joined in, which its writes must stay
+    // in; none for a path named absolutely.
+    static std::optional<std::string> rootOf(const std::string& path, const std::string& base);
     std::optional<std::string> inApp(const std::string& path) const { return localPath(path, appFolder_); }
 
     std::string appFolder_;

@@ -81,7 +81,7 @@ void globalEventDispatcher::removeEventListener(const std::string& type, const r
     if (auto stage = relay().stage.lock()) stage->removeEventListener(type, listener, useCapture);
 }
 
-bool globalEventDispatcher::dispatchEvent(std::shared_ptr<rt::Event> event) {
+bool globalEventDispatcher::dispatchShared(std::shared_ptr<rt::Event> event) {
     return requireStage()->dispatchEvent(std::move(event));
 }
 

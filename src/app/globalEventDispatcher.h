@@ -69,11 +69,16 @@ public:
     }
 
     // Synchronous, on the stage: false when a listener cancelled a
-    // cancelable event.
-    static bool dispatchEvent(std::shared_ptr<rt::Event> event);
-    static bool dispatchEvent(const rt::Event& event) { return dispatchEvent(event.clone()); }
+    // cancelable event. Typed event classes only, as on any dispatcher.
+    template <rt::TypedEvent E> static bool dispatchEvent(std::shared_ptr<E> event) {
+        return dispatchShared(std::move(event));
+    }
+    template <rt::TypedEvent E> static bool dispatchEvent(const E& event) { return dispatchShared(event.clone()); }
 
     // What the relay still holds, in registration order (weak ones whose
     // owner is gone are left out): an ended session must have left nothing.
     static std::vector<Registration> registrations();
+
+private:
+    static bool dispatchShared(std::shared_ptr<rt::Event> event);
 };

@@ -1,4 +1,5 @@
 #include "runtime/core/EventDispatcher.h"
+#include "runtime/core/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,28 @@ TEST(EventDispatcher, WeakListenerNeverReachesReleasedOwner) {
     n.removeEventListener("x", {&n, "killer"});
     EXPECT_FALSE(n.hasEventListener("x"));
     n.dispatchEvent(Event("x")); // nothing to reach, nothing crashes
+}
+
+TEST(EventDispatcher, AWeakListenerWhoseOwnerIsGoneLetsGoOfItsHandlerByTheNextFrame) {
+    Scheduler::instance().resetManual();
+    auto n = std::make_shared<Node>("n");
+    auto owner = std::make_shared<Owner>();
+    auto stays = std::make_shared<Owner>();
+    std::vector<std::weak_ptr<int>> captured;
+    // Types nobody dispatches again, a frame type among them.
+    for (const std::string type : {"x", "y", "enterFrame"}) {
+        auto bulk = std::make_shared<int>(0);
+        captured.push_back(bulk);
+        n->addWeakEventListener(type, {owner.get(), type}, owner, [bulk](Event&) { ++*bulk; });
+    }
+    n->addWeakEventListener("x", stays, &Owner::onA);
+    owner.reset();
+    for (auto& c : captured) EXPECT_FALSE(c.expired()) << "held until the frame";
+    Scheduler::instance().runFrame();
+    for (auto& c : captured) EXPECT_TRUE(c.expired()) << "what the handler captured is let go";
+    EXPECT_FALSE(n->hasEventListener("y"));
+    n->dispatchEvent(Event("x"));
+    EXPECT_EQ(stays->a, 1) << "a listener whose owner lives stays";
 }
 
 TEST(EventDispatcher, BroadcastReachesListenersInOrOutOfATree) {

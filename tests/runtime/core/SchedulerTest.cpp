@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,70 @@ TEST_F(SchedulerTest, TimerRepeatCountsAndCompletion) {
         EXPECT_EQ(ticks, c.ticks) << "repeat " << c.repeat << " span " << c.span;
         EXPECT_EQ(completes, c.completes) << "repeat " << c.repeat << " span " << c.span;
         EXPECT_EQ(t.currentCount(), c.ticks);
+    }
+}
+
+TEST_F(SchedulerTest, AZeroDelayTimeoutReArmedFromItsOwnTaskRunsAgainAtTheNextFrame) {
+    int runs = 0;
+    Scheduler::TimeoutId pending = 0;
+    std::function<void()> task = [&] {
+        // Endless if it ran within the same loop.
+        if (++runs < 100000) pending = sched().setTimeout(0, task);
+    };
+    sched().setTimeout(0, task);
+    sched().runFrame();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(sched().isPending(pending));
+    sched().runFrame();
+    EXPECT_EQ(runs, 2);
+    // Timeouts due between frames leave it for the frame.
+    int other = 0;
+    sched().setTimeout(5, [&] { ++other; });
+    sched().advance(5);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(runs, 2);
+    sched().advance(12);
+    EXPECT_EQ(runs, 3) << "the frame at 16.7 ms";
+    sched().advance(1000);
+    EXPECT_EQ(runs, 63) << "one run a frame";
+    sched().clearTimeout(pending);
+    EXPECT_FALSE(sched().isPending(pending));
+    sched().runFrame();
+    EXPECT_EQ(runs, 63);
+}
+
+TEST_F(SchedulerTest, ATimerRestartedInItsLastTickDoesNotCompleteTheFinishedRun) {
+    struct Case {
+        const char* restart;
+        std::function<void(Timer&)> run;
+        int ticksAfter;  // in the next 500 ms
+    } cases[] = {
+        {"reset and start", [](Timer& t) { t.reset(); t.start(); }, 2},
+        {"stop and start", [](Timer& t) { t.stop(); t.start(); }, 1},
+        {"start", [](Timer& t) { t.start(); }, 1},
+        {"start and stop", [](Timer& t) { t.start(); t.stop(); }, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.restart);
+        sched().resetManual();
+        auto t = std::make_shared<Timer>(100, 2);
+        int ticks = 0, completes = 0;
+        bool restarted = false;
+        t->addEventListener(TimerEvents::TIMER, {t.get(), "t"}, [&](Event&) {
+            ++ticks;
+            if (t->currentCount() == 2 && !restarted) {
+                restarted = true;
+                c.run(*t);
+            }
+        });
+        t->addEventListener(TimerEvents::TIMER_COMPLETE, {t.get(), "c"}, [&](Event&) { ++completes; });
+        t->start();
+        sched().advance(200);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(completes, 0);
+        sched().advance(500);
+        EXPECT_EQ(ticks, 2 + c.ticksAfter);
+        EXPECT_EQ(completes, c.ticksAfter > 0 ? 1 : 0) << "the new run completes once";
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +54,59 @@ TEST_F(FilesTest, FailedWritesLeaveNothingHalfWritten) {
     EXPECT_FALSE(Files::exists(path("missing")));
     EXPECT_TRUE(Files::isFolder(path("folder")));
     EXPECT_EQ(Files::list(path("folder")), std::vector<std::string>{"keep.txt"});
+}
+
+// Whole-file writes a test can make fail half-way: a plain write would leave
+// the target cut short.
+const std::pair<const char*, std::function<bool(const std::string& source, const std::string& target,
+                                                const std::string& bytes)>>
+    kWholeFileWrites[] = {
+        {"writeAll", [](const std::string&, const std::string& target,
+                        const std::string& bytes) { return Files::writeAll(target, bytes); }},
+        {"copy",
+         [](const std::string& source, const std::string& target, const std::string& bytes) {
+             return Files::writeAll(source, bytes) && Files::copy(source, target);
+         }},
+};
+
+TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldContentWhole) {
+    const std::string old = "the old content, whole";
+    const std::string bytes = std::string(300000, 'n');
+    for (const auto& [name, write] : kWholeFileWrites) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Files::writeAll(path("target"), old));
+        Files::setTestHooks({.failAfterBytes = 100000});
+        const bool written = write(path("source"), path("target"), bytes);
+        Files::setTestHooks({});
+        EXPECT_FALSE(written);
+        const auto left = Files::readAll(path("target"));
+        EXPECT_TRUE(left == old) << "left " << (left ? left->size() : 0) << " bytes";
+        Files::removeFile(path("source"));
+        EXPECT_EQ(Files::list(tmp.path().toStdString()), std::vector<std::string>{"target"}) << "no temporary file";
+        // The limit gone, the same write goes through.
+        EXPECT_TRUE(write(path("source"), path("target"), bytes));
+        EXPECT_TRUE(Files::readAll(path("target")) == bytes);
+    }
+}
+
+TEST_F(FilesTest, AtomicWritesSyncTheFolderAfterTheRename) {
+    const std::string folder = QFileInfo(tmp.path()).canonicalFilePath().toStdString();
+    ASSERT_TRUE(Files::createFolder(path("sub")));
+    ASSERT_TRUE(Files::writeAll(path("source"), "fresh"));
+    for (const auto& [name, write] : kWholeFileWrites) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Files::writeAll(path("sub/target"), "old"));
+        // What the target holds when its folder is synced tells the order.
+        std::vector<std::pair<std::string, std::optional<std::string>>> synced;
+        Files::setTestHooks({.folderSynced = [&](const std::string& f) {
+            synced.emplace_back(f, Files::readAll(path("sub/target")));
+        }});
+        const bool written = write(path("source"), path("sub/target"), "fresh");
+        Files::setTestHooks({});
+        EXPECT_TRUE(written);
+        ASSERT_FALSE(synced.empty());
+        EXPECT_EQ(synced.back(), std::make_pair(folder + "/sub", std::optional<std::string>("fresh")));
+    }
 }
 
 TEST_F(FilesTest, FoldersAreMadeWithParentsListedAndRemoved) {
@@ -134,6 +189,59 @@ TEST_F(FilesTest, FoldersOfTheSystemCanBeOverriddenAndTempFoldersAreNewEachTime)
     EXPECT_EQ(QDir(QString::fromStdString(*a)).absolutePath().section('/', 0, -2), tmp.path());
     EXPECT_NE(Files::storageFolder(), path("storage"));
     EXPECT_FALSE(Files::applicationFolder().empty());
+}
+
+// A root with links that lead out of it, and a secret beside it.
+class FilesLinksTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        namespace fs = std::filesystem;
+        ASSERT_TRUE(Files::createFolder(path("root/inside")));
+        ASSERT_TRUE(Files::createFolder(path("outside")));
+        ASSERT_TRUE(Files::writeAll(path("outside/secret.txt"), "secret"));
+        ASSERT_TRUE(Files::writeAll(path("root/inside/a.txt"), "a"));
+        fs::create_directory_symlink(path("outside"), path("root/out"));
+        fs::create_symlink(path("outside/secret.txt"), path("root/secret.txt"));
+        fs::create_symlink(path("outside/new.txt"), path("root/dangling.txt"));
+    }
+    std::string root() const { return path("root"); }
+};
+
+TEST_F(FilesLinksTest, WritesInsideARootRefuseLinksThatLeaveIt) {
+    struct Write {
+        const char* name;
+        bool readsThePath;
+        std::function<bool(const std::string&)> write;
+    } writes[] = {
+        {"writeAllInside", false, [this](const std::string& p) { return Files::writeAllInside(root(), p, "new"); }},
+        {"copyInside to", false,
+         [this](const std::string& p) { return Files::copyInside(root(), path("root/inside/a.txt"), p); }},
+        {"copyInside from", true,
+         [this](const std::string& p) { return Files::copyInside(root(), p, path("root/inside/copy.txt")); }},
+        {"createFolderInside", false,
+         [this](const std::string& p) { return Files::createFolderInside(root(), p + "/sub"); }},
+        {"removeFileInside", true, [this](const std::string& p) { return Files::removeFileInside(root(), p); }},
+    };
+    for (const auto& w : writes) {
+        for (const std::string escape : {"root/out/secret.txt", "root/out/new/x.txt", "root/secret.txt",
+                                         "root/dangling.txt", "root/../outside/secret.txt"}) {
+            SCOPED_TRACE(std::string(w.name) + " " + escape);
+            EXPECT_FALSE(w.write(path(escape)));
+            EXPECT_EQ(Files::readAll(path("outside/secret.txt")), "secret");
+            EXPECT_EQ(Files::list(path("outside")), std::vector<std::string>{"secret.txt"});
+            EXPECT_FALSE(Files::exists(path("root/inside/copy.txt")));
+        }
+        SCOPED_TRACE(w.name);
+        if (w.readsThePath) {
+            ASSERT_TRUE(Files::writeAll(path("root/inside/b"), "b"));
+        }
+        EXPECT_TRUE(w.write(path("root/inside/b"))) << "a path inside still works";
+        Files::removeFolder(path("root/inside/b"));
+        Files::removeFile(path("root/inside/b"));
+        Files::removeFile(path("root/inside/copy.txt"));
+    }
+    EXPECT_EQ(Files::list(path("root/inside")), std::vector<std::string>{"a.txt"});
 }
 
 } // namespace

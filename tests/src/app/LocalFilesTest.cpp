@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +65,29 @@ TEST_F(LocalFilesFixture, EveryOperationRefusesPathsThatLeaveTheFolder) {
     }
     // The folder itself still works.
     EXPECT_TRUE(files.fileExists("a.txt"));
+    EXPECT_TRUE(files.saveByteArray("sub/b.bin", rt::ByteBuffer("b")));
+    EXPECT_EQ(rt::Files::readAll(documents + "/sub/b.bin"), "b");
+}
+
+TEST_F(LocalFilesFixture, EveryOperationRefusesLinksThatLeaveTheFolder) {
+    // Links inside both folders that lead beside them.
+    namespace fs = std::filesystem;
+    for (const std::string& inside : {app, documents}) {
+        fs::create_directory_symlink(folder, inside + "/out");
+        fs::create_symlink(folder + "/secret.txt", inside + "/secret.txt");
+        fs::create_symlink(folder + "/new.txt", inside + "/dangling.txt");
+    }
+    for (const std::string escape : {"out/secret.txt", "secret.txt", "dangling.txt", "out/new/x.txt"}) {
+        SCOPED_TRACE(escape);
+        EXPECT_FALSE(files.fileExists(escape));
+        EXPECT_FALSE(files.readFile(escape));
+        EXPECT_FALSE(files.saveByteArray(escape, rt::ByteBuffer("overwritten")));
+        files.deleteFile(escape);
+        EXPECT_FALSE(files.copyFile("a.txt", escape));
+        EXPECT_FALSE(files.makeFolder(escape + "/folder"));
+        EXPECT_EQ(rt::Files::readAll(folder + "/secret.txt"), "secret");
+        EXPECT_EQ(rt::Files::list(folder), (std::vector<std::string>{"app", "documents", "secret.txt"}));
+    }
     EXPECT_TRUE(files.saveByteArray("sub/b.bin", rt::ByteBuffer("b")));
     EXPECT_EQ(rt::Files::readAll(documents + "/sub/b.bin"), "b");
 }
