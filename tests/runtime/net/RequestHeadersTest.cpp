@@ -59,7 +59,9 @@ TEST(RequestHeadersTest, EveryRequestCarriesOurUserAgentAndQtsUsualHeaders) {
         const std::string language = headers["Accept-Language"];
         EXPECT_TRUE(language.ends_with(",*")) << language;
         const std::string system = QLocale::system().name().replace('_', '-').toStdString();
-        if (system != "C") EXPECT_TRUE(language.starts_with(system)) << language;
+        if (system != "C") {
+            EXPECT_TRUE(language.starts_with(system)) << language;
+        }
     }
 }
 
