@@ -139,6 +139,9 @@ void NetLoader::startWeb(const Request& request, const std::string& address, con
         if (RedirectPolicy::allows(transfer_->current, to)) {
             transfer_->current = to;
             transfer_->touch();
+            // Whatever the redirect's own reply carried is not the reply.
+            transfer_->body.clear();
+            transfer_->received = 0;
             emit reply->redirectAllowed();
             return;
         }

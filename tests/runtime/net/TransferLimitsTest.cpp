@@ -8,6 +8,8 @@
 #include "runtime/net/NetLoader.h"
 #include "runtime/net/TransferLimits.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -289,6 +291,25 @@ TEST_F(TransferLimitsTest, AnEndlessReplyIsCutOffAtTheLimitAndTheConnectionDropp
         EXPECT_TRUE(stream.clientLeft);
         EXPECT_LT(stream.written, c.limit + 64 * MiB) << "the reply is read only up to its limit";
     }
+}
+
+TEST_F(TransferLimitsTest, TheEventLoopKeepsTurningWhileAReplyStreamsIn) {
+    // A large limit: the reply would take seconds to reach it.
+    NetLoader loader(NetLoader::DataFormat::Binary);
+    LoadRecorder rec(loader);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5) loader.close();
+    });
+    loader.load(get(http.url("/endless"), 256 * MiB));
+    ASSERT_TRUE(waitFor([&] { return stream.written > 0; }));
+    timer.start(10);
+    ASSERT_TRUE(waitFor([&] { return ticks >= 5; }, 10'000)) << "timers wait for the reply";
+    EXPECT_TRUE(rec.outcome().empty()) << "closed by the timer, before any limit";
+    EXPECT_LT(loader.bytesLoaded(), 256 * MiB);
+    ASSERT_TRUE(waitFor([&] { return stream.ended.load(); }, 15'000));
+    EXPECT_TRUE(stream.clientLeft);
 }
 
 } // namespace
