@@ -22,8 +22,13 @@ void ByteBuffer::writeRaw(const void* data, std::size_t n) {
     position_ += n;
 }
 
+void ByteBuffer::requireAvailable(std::size_t n) const {
+    // A position beyond the end refuses every read, an empty one included.
+    if (position_ > bytes_.size() || n > bytes_.size() - position_) throw BufferUnderflow();
+}
+
 void ByteBuffer::readRaw(void* out, std::size_t n) {
-    if (n > bytesAvailable()) throw BufferUnderflow();
+    requireAvailable(n);
     if (n) std::memcpy(out, bytes_.data() + position_, n);
     position_ += n;
 }
@@ -66,7 +71,7 @@ float ByteBuffer::readFloat() { return std::bit_cast<float>(static_cast<std::uin
 double ByteBuffer::readDouble() { return std::bit_cast<double>(readUnsigned(8)); }
 
 std::string ByteBuffer::readBytes(std::size_t n) {
-    if (n > bytesAvailable()) throw BufferUnderflow();
+    requireAvailable(n);
     std::string out = bytes_.substr(position_, n);
     position_ += n;
     return out;

@@ -18,7 +18,8 @@ public:
 
 // A growable byte buffer with a read/write position. Writes go at the
 // position and extend the buffer as needed; reads past the end throw
-// BufferUnderflow and leave the position where it was. Numbers are
+// BufferUnderflow and leave the position where it was; with the position
+// beyond the end every read is past it, one of 0 bytes too. Numbers are
 // big-endian unless told otherwise.
 class ByteBuffer {
 public:
@@ -71,6 +72,7 @@ public:
 
 private:
     void writeRaw(const void* data, std::size_t n);
+    void requireAvailable(std::size_t n) const;
     void readRaw(void* out, std::size_t n);
     void writeUnsigned(std::uint64_t v, std::size_t n);
     std::uint64_t readUnsigned(std::size_t n);

@@ -1,15 +1,14 @@
 #include "runtime/loader/ImageFetch.h"
 
 #include "runtime/net/AddressRules.h"
-#include "runtime/net/NetworkAccess.h"
-#include "runtime/net/RedirectPolicy.h"
-#include "runtime/net/ReplyError.h"
+#include "runtime/net/ErrorEvent.h"
+#include "runtime/net/NetLoader.h"
+#include "runtime/net/ProgressEvent.h"
+#include "runtime/net/TransferLimits.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThreadPool>
 
 #include <mutex>
@@ -52,18 +51,18 @@ ImageFetch::~ImageFetch() {
         std::lock_guard lock(relay_->mutex);
         relay_->target = nullptr;
     }
-    stopReply();
+    stopLoader();
 }
 
-ImageFetch* ImageFetch::fromAddress(const std::string& address) {
+ImageFetch* ImageFetch::fromRequest(const Request& request) {
     auto* fetch = new ImageFetch();
-    const AddressRules::Target target = AddressRules::resolve(address);
+    const AddressRules::Target target = AddressRules::resolve(request.url);
     switch (target.kind) {
     case AddressRules::Kind::Web:
-        fetch->startHttp(QUrl::fromEncoded(QByteArray::fromStdString(target.value)));
+        fetch->startHttp(request);
         break;
     case AddressRules::Kind::LocalFile:
-        fetch->decode({}, true, QString::fromStdString(target.value));
+        fetch->decode({}, true, QString::fromStdString(target.value), TransferLimits::of(request).sizeLimit);
         break;
     case AddressRules::Kind::Refused:
         fetch->fail(AddressRules::refusalError(target.refusal));
@@ -74,84 +73,71 @@ ImageFetch* ImageFetch::fromAddress(const std::string& address) {
 
 ImageFetch* ImageFetch::fromBytes(QByteArray bytes) {
     auto* fetch = new ImageFetch();
-    fetch->decode(std::move(bytes), false, {});
+    fetch->decode(std::move(bytes), false, {}, 0);
     return fetch;
 }
 
 void ImageFetch::cancel() {
     cancelled_ = true;
     reports_ = {};
-    stopReply();
+    stopLoader();
     deleteLater();
 }
 
-void ImageFetch::stopReply() {
-    QNetworkReply* reply = reply_;
-    if (!reply) return;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-    NetworkAccess::end();
+void ImageFetch::stopLoader() {
+    if (!loader_) return;
+    loader_->removeListenersOf(this);
+    loader_->close();
+    loader_.reset();
 }
 
 void ImageFetch::fail(NetError error) {
     // Failures found at once still arrive on a later turn, like every other report.
     QMetaObject::invokeMethod(
-        this,
-        [this, failure = failureOf(error)] {
-            if (cancelled_ || !reports_.failed) return;
-            auto failed = reports_.failed; // the report may cancel this fetch
-            failed(failure);
-        },
-        Qt::QueuedConnection);
+        this, [this, failure = failureOf(error)] { report(failure); }, Qt::QueuedConnection);
 }
 
-void ImageFetch::startHttp(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    current_ = url;
-    // Counted among the requests in flight that quitting waits for.
-    NetworkAccess::begin();
-    reply_ = NetworkAccess::manager().get(request);
-    connect(reply_, &QNetworkReply::downloadProgress, this,
-            [this](qint64 loaded, qint64 total) { progress(loaded, total < 0 ? 0 : total); });
-    connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
-        if (RedirectPolicy::allows(current_, to)) {
-            current_ = to;
-            emit reply_->redirectAllowed();
-            return;
-        }
-        stopReply();
-        fail(NetError{NetError::Kind::RedirectRefused, 0});
+void ImageFetch::report(const Failure& failure) {
+    if (cancelled_ || !reports_.failed) return;
+    auto failed = reports_.failed; // the report may cancel this fetch
+    failed(failure);
+}
+
+void ImageFetch::startHttp(const Request& request) {
+    // Pictures come as they are; the loader announces only on later turns.
+    loader_ = std::make_shared<NetLoader>(NetLoader::DataFormat::Binary);
+    loader_->addEventListener(ProgressEvent::PROGRESS, ListenerId{this, "progress"}, [this](Event& event) {
+        if (auto* p = event.as<ProgressEvent>()) progress(p->bytesLoaded, p->bytesTotal);
     });
-    connect(reply_, &QNetworkReply::finished, this, &ImageFetch::onHttpFinished);
+    loader_->addEventListener(NetLoader::COMPLETE, ListenerId{this, "complete"}, [this](Event&) {
+        const std::string& data = loader_->data();
+        QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+        stopLoader();
+        decode(std::move(bytes), false, {}, 0);
+    });
+    auto failed = [this](Event&) {
+        const Failure failure = failureOf(loader_->error());
+        stopLoader();
+        report(failure);
+    };
+    loader_->addEventListener(ErrorEvent::IO_ERROR, ListenerId{this, "ioError"}, failed);
+    loader_->addEventListener(ErrorEvent::SECURITY_ERROR, ListenerId{this, "securityError"}, failed);
+    loader_->load(request);
 }
 
-void ImageFetch::onHttpFinished() {
-    QNetworkReply* reply = reply_;
-    if (!reply || cancelled_) return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const NetError error = replyError(reply->error(), status);
-    QByteArray body = reply->readAll();
-    stopReply();
-    if (error.kind != NetError::Kind::None) {
-        fail(error);
-        return;
-    }
-    decode(std::move(body), false, {});
-}
-
-void ImageFetch::decode(QByteArray bytes, bool readFile, QString path) {
+void ImageFetch::decode(QByteArray bytes, bool readFile, QString path, std::int64_t sizeLimit) {
     std::shared_ptr<Relay> relay = relay_;
-    QThreadPool::globalInstance()->start([relay, bytes = std::move(bytes), readFile, path]() mutable {
+    QThreadPool::globalInstance()->start([relay, bytes = std::move(bytes), readFile, path, sizeLimit]() mutable {
         using K = NetError::Kind;
         K problem = K::None;
         if (readFile) {
             QFile file(path);
             if (!file.exists()) problem = K::FileNotFound;
             else if (!file.open(QIODevice::ReadOnly)) problem = K::FileUnreadable;
-            else bytes = file.readAll();
+            else if (file.size() > sizeLimit) problem = K::TooLarge;
+            else bytes = file.read(sizeLimit + 1);
+            // A file that grew while it was read.
+            if (problem == K::None && bytes.size() > sizeLimit) problem = K::TooLarge;
         }
         QImage image;
         if (problem == K::None) {
@@ -179,8 +165,7 @@ void ImageFetch::progress(std::int64_t loaded, std::int64_t total) {
 void ImageFetch::onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem) {
     if (cancelled_) return;
     if (problem != NetError::Kind::None) {
-        // A copy: the report may cancel this fetch.
-        if (auto failed = reports_.failed) failed(failureOf(NetError{problem, 0}));
+        report(failureOf(NetError{problem, 0}));
         return;
     }
     progress(bytes, bytes);

@@ -5,22 +5,22 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
-#include <QUrl>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QNetworkReply;
-
 namespace rt {
 
-// One image load: fetches the bytes (HTTP, a local file or given bytes),
-// decodes them on a worker thread and reports back on the event thread.
-// Every report comes on a later turn of the event loop, never from inside
-// the call that started the fetch. cancel() silences it for good.
+class NetLoader;
+struct Request;
+
+// One image load: fetches the bytes (HTTP through a NetLoader, with its
+// limits and redirect rules, a local file or given bytes), decodes them on a
+// worker thread and reports back on the event thread. Every report comes on
+// a later turn of the event loop, never from inside the call that started
+// the fetch. cancel() silences it for good.
 class ImageFetch : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +36,9 @@ public:
         std::function<void(const Failure& failure)> failed;
     };
 
-    // The address rules of the net layer decide what may be loaded.
-    static ImageFetch* fromAddress(const std::string& address);
+    // The address rules of the net layer decide what may be loaded; the
+    // request's limits bound the transfer and a local file's size.
+    static ImageFetch* fromRequest(const Request& request);
     static ImageFetch* fromBytes(QByteArray bytes);
     ~ImageFetch() override;
     // Reports come on later turns only, so they may be given right after creation.
@@ -49,19 +50,18 @@ public:
 private:
     struct Relay;
     ImageFetch();
-    void startHttp(const QUrl& url);
-    void decode(QByteArray bytes, bool readFile, QString path);
+    void startHttp(const Request& request);
+    void decode(QByteArray bytes, bool readFile, QString path, std::int64_t sizeLimit);
     void fail(NetError error);
-    void stopReply();
-    void onHttpFinished();
+    void report(const Failure& failure);
+    void stopLoader();
     void onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem);
     void progress(std::int64_t loaded, std::int64_t total);
 
     Reports reports_;
     bool cancelled_ = false;
     std::int64_t reportedLoaded_ = -1, reportedTotal_ = -1;
-    QPointer<QNetworkReply> reply_;
-    QUrl current_; // where the last allowed redirect led
+    std::shared_ptr<NetLoader> loader_;
     std::shared_ptr<Relay> relay_;
 };
 

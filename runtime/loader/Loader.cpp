@@ -18,16 +18,17 @@ Loader::~Loader() {
     info_->loader_ = nullptr;
 }
 
-void Loader::load(const std::string& address) {
-    unload();
-    info_->url_ = address;
-    begin(ImageFetch::fromAddress(address));
-}
+void Loader::load(const std::string& address) { load(Request(address)); }
 
 void Loader::load(const Request& request) {
+    unload();
     Request get = request;
     get.method = Request::Method::Get;
-    load(get.effectiveUrl());
+    get.url = get.effectiveUrl();
+    get.data = {};
+    get.body.reset();
+    info_->url_ = get.url;
+    begin(ImageFetch::fromRequest(get));
 }
 
 void Loader::loadBytes(const std::vector<std::uint8_t>& bytes) {

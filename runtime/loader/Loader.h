@@ -33,7 +33,9 @@ public:
     // A new load drops the picture shown and any load in flight.
     void load(const std::string& address);
     // Pictures are always fetched with GET: the request's address with its
-    // variables as the query.
+    // variables as the query. The request's limits (a page image's own size
+    // limit, say) bound the transfer and a local file; by default the
+    // runtime's (TransferLimits).
     void load(const Request& request);
     void loadBytes(const std::vector<std::uint8_t>& bytes);
     // The whole buffer, whatever its position.

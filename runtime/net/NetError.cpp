@@ -14,6 +14,7 @@ const char* NetError::describe(Kind kind) {
         case Kind::FileUnreadable: return "file not readable";
         case Kind::Network: return "network failure";
         case Kind::NotAPicture: return "not a JPEG, PNG or GIF picture";
+        case Kind::TooLarge: return "reply too large";
         case Kind::SchemeRefused: return "address scheme not allowed";
         case Kind::OutsideRoot: return "local path outside the application folder";
         case Kind::BadAddress: return "malformed address";

@@ -18,6 +18,8 @@ struct NetError {
         Network,
         // Bytes that are not a picture the runtime shows.
         NotAPicture,
+        // A reply larger than its load allows.
+        TooLarge,
         // Refusals of the runtime (security errors):
         SchemeRefused = 100,
         OutsideRoot,

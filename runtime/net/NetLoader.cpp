@@ -1,5 +1,6 @@
 #include "runtime/net/NetLoader.h"
 
+#include "runtime/core/Scheduler.h"
 #include "runtime/net/AddressRules.h"
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/HTTPStatusEvent.h"
@@ -14,10 +15,33 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace rt {
 
-// One load in flight. Every connection and queued call goes to `context`
-// and checks `token`, so taking a transfer down silences it at once.
+namespace {
+
+// What Qt holds of a reply before it waits for us to read: the reply is read
+// as it comes, so an endless one never floods the event thread.
+constexpr qint64 READ_BUFFER = 1024 * 1024;
+
+int statusOf(const QNetworkReply* reply) {
+    return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+bool failedStatus(int status) { return status != 0 && (status < 200 || status > 299); }
+
+// A local file comes through the same client, without a status.
+NetError localError(QNetworkReply::NetworkError code) {
+    if (code == QNetworkReply::NoError) return {};
+    return {code == QNetworkReply::ContentNotFoundError ? NetError::Kind::FileNotFound : NetError::Kind::FileUnreadable,
+            0};
+}
+
+} // namespace
+
+// One load in flight. Every connection, queued call and timeout goes to
+// `context` or checks `token`, so taking a transfer down silences it at once.
 struct NetLoader::Transfer {
     Transfer() { NetworkAccess::begin(); }
     ~Transfer() {
@@ -27,6 +51,8 @@ struct NetLoader::Transfer {
     }
     void silence() {
         token.reset();
+        if (watchdog) Scheduler::instance().clearTimeout(watchdog);
+        watchdog = 0;
         if (!reply) return;
         QObject::disconnect(reply, nullptr, context, nullptr);
         if (reply->isRunning()) reply->abort();
@@ -34,6 +60,7 @@ struct NetLoader::Transfer {
         reply = nullptr;
     }
     std::weak_ptr<int> guard() const { return token; }
+    void touch() { lastActivity = Scheduler::instance().now(); }
 
     QObject* context = new QObject;
     std::shared_ptr<int> token = std::make_shared<int>(0);
@@ -44,18 +71,13 @@ struct NetLoader::Transfer {
     // A refusal decided on the way (redirect, TLS), which wins over the
     // transport error that the abort brings.
     NetError refusal;
+    TransferLimits limits;
+    // The reply read so far; a failed status's body is counted, not kept.
+    std::string body;
+    std::int64_t received = 0;
+    std::int64_t lastActivity = 0;
+    Scheduler::TimeoutId watchdog = 0;
 };
-
-namespace {
-
-// A local file comes through the same client, without a status.
-NetError localError(QNetworkReply::NetworkError code) {
-    if (code == QNetworkReply::NoError) return {};
-    return {code == QNetworkReply::ContentNotFoundError ? NetError::Kind::FileNotFound : NetError::Kind::FileUnreadable,
-            0};
-}
-
-} // namespace
 
 NetLoader::NetLoader(DataFormat format) : format_(format) {}
 
@@ -70,10 +92,11 @@ void NetLoader::load(const Request& request) {
     status_ = 0;
     error_ = {};
 
+    const TransferLimits limits = TransferLimits::of(request);
     const AddressRules::Target target = AddressRules::resolve(request.url);
     switch (target.kind) {
-        case AddressRules::Kind::Web: startWeb(request, request.effectiveUrl()); break;
-        case AddressRules::Kind::LocalFile: startLocal(target.value); break;
+        case AddressRules::Kind::Web: startWeb(request, request.effectiveUrl(), limits); break;
+        case AddressRules::Kind::LocalFile: startLocal(target.value, limits); break;
         case AddressRules::Kind::Refused: refuseLater(AddressRules::refusalError(target.refusal)); break;
     }
 }
@@ -85,7 +108,7 @@ void NetLoader::close() {
     auto done = std::move(transfer_);
 }
 
-void NetLoader::startWeb(const Request& request, const std::string& address) {
+void NetLoader::startWeb(const Request& request, const std::string& address, const TransferLimits& limits) {
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
     if (!url.isValid()) {
         refuseLater({NetError::Kind::BadAddress, 0});
@@ -95,8 +118,7 @@ void NetLoader::startWeb(const Request& request, const std::string& address) {
     Transfer& t = *transfer_;
     t.current = url;
 
-    QNetworkRequest q(url);
-    q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkRequest q = NetworkAccess::request(url);
     if (request.method == Request::Method::Post)
         q.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(request.effectiveContentType()));
     for (const auto& [name, value] : request.headers)
@@ -116,6 +138,10 @@ void NetLoader::startWeb(const Request& request, const std::string& address) {
         if (guard.expired()) return;
         if (RedirectPolicy::allows(transfer_->current, to)) {
             transfer_->current = to;
+            transfer_->touch();
+            // Whatever the redirect's own reply carried is not the reply.
+            transfer_->body.clear();
+            transfer_->received = 0;
             emit reply->redirectAllowed();
             return;
         }
@@ -125,42 +151,105 @@ void NetLoader::startWeb(const Request& request, const std::string& address) {
     QObject::connect(reply, &QNetworkReply::sslErrors, t.context, [this, guard](const QList<QSslError>&) {
         if (!guard.expired()) transfer_->refusal = {NetError::Kind::Tls, 0};
     });
-    QObject::connect(
-        reply, &QNetworkReply::downloadProgress, t.context, [this, guard, reply](qint64 got, qint64 total) {
-            if (guard.expired()) return;
-            // The body of a failed status is dropped, so is its progress.
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status != 0 && (status < 200 || status > 299)) return;
-            bytesLoaded_ = got;
-            bytesTotal_ = total < 0 ? 0 : total;
-            announce(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, bytesLoaded_, bytesTotal_), generation_);
-        });
     QObject::connect(reply, &QNetworkReply::uploadProgress, t.context, [this, guard](qint64 sent, qint64 total) {
-        if (guard.expired() || !transfer_->uploading || total <= 0) return;
+        if (guard.expired()) return;
+        transfer_->touch();
+        if (!transfer_->uploading || total <= 0) return;
         announce(std::make_shared<ProgressEvent>(ProgressEvent::UPLOAD_PROGRESS, sent, total), generation_);
     });
-    QObject::connect(reply, &QNetworkReply::finished, t.context, [this, guard] {
-        if (!guard.expired()) finished();
-    });
+    watch(limits);
 }
 
-void NetLoader::startLocal(const std::string& path) {
+void NetLoader::startLocal(const std::string& path, const TransferLimits& limits) {
     transfer_ = std::make_unique<Transfer>();
     Transfer& t = *transfer_;
     t.local = true;
     // Read only, whatever the request's method; the reply comes on a later turn.
     t.reply = NetworkAccess::manager().get(QNetworkRequest(QUrl::fromLocalFile(QString::fromStdString(path))));
+    watch(limits);
+}
+
+void NetLoader::watch(const TransferLimits& limits) {
+    Transfer& t = *transfer_;
+    t.limits = limits;
+    t.reply->setReadBufferSize(READ_BUFFER);
     QNetworkReply* reply = t.reply;
     const auto guard = t.guard();
-    QObject::connect(reply, &QNetworkReply::downloadProgress, t.context, [this, guard](qint64 got, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, t.context, [this, guard, reply] {
         if (guard.expired()) return;
-        bytesLoaded_ = got;
-        bytesTotal_ = total < 0 ? 0 : total;
-        announce(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, bytesLoaded_, bytesTotal_), generation_);
+        transfer_->touch();
+        // A reply that says it is too large is not waited for.
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > transfer_->limits.sizeLimit) stop({NetError::Kind::TooLarge, 0});
     });
+    QObject::connect(reply, &QNetworkReply::readyRead, t.context, [this, guard] {
+        if (!guard.expired()) readAvailable();
+    });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, t.context, [this, guard, reply](qint64 got, qint64 total) {
+            if (guard.expired()) return;
+            transfer_->touch();
+            // The body of a failed status is dropped, so is its progress.
+            if (!transfer_->local && failedStatus(statusOf(reply))) return;
+            bytesLoaded_ = got;
+            bytesTotal_ = total < 0 ? 0 : total;
+            announce(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, bytesLoaded_, bytesTotal_), generation_);
+        });
     QObject::connect(reply, &QNetworkReply::finished, t.context, [this, guard] {
         if (!guard.expired()) finished();
     });
+    t.touch();
+    armWatchdog(limits.timeLimitMs);
+}
+
+void NetLoader::armWatchdog(std::int64_t delayMs) {
+    const auto guard = transfer_->guard();
+    transfer_->watchdog = Scheduler::instance().setTimeout(delayMs, [this, guard] {
+        if (guard.expired()) return;
+        transfer_->watchdog = 0;
+        // Each byte moved puts the limit off; the timeout is set again for
+        // what is left instead of at every byte.
+        const std::int64_t idle = Scheduler::instance().now() - transfer_->lastActivity;
+        const std::int64_t limit = transfer_->limits.timeLimitMs;
+        if (idle < limit)
+            armWatchdog(limit - idle);
+        else
+            stop({NetError::Kind::Timeout, 0});
+    });
+}
+
+bool NetLoader::readAvailable() {
+    Transfer& t = *transfer_;
+    QNetworkReply* reply = t.reply;
+    const bool keep = t.local || !failedStatus(statusOf(reply));
+    while (reply->bytesAvailable() > 0) {
+        // One byte past the limit is enough to know.
+        const qint64 room = std::max<qint64>(0, t.limits.sizeLimit - t.received) + 1;
+        const QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), room));
+        if (chunk.isEmpty()) break;
+        t.touch();
+        t.received += chunk.size();
+        if (t.received > t.limits.sizeLimit) {
+            stop({NetError::Kind::TooLarge, 0});
+            return false;
+        }
+        if (!keep) continue;
+        t.body.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+        // Qt's progress notices come at most a few times a second; the count does not wait for them.
+        bytesLoaded_ = static_cast<std::int64_t>(t.body.size());
+    }
+    return true;
+}
+
+void NetLoader::stop(NetError error) {
+    auto done = std::move(transfer_);
+    const int status = done->local ? 0 : statusOf(done->reply);
+    done->silence();
+    const auto gen = generation_;
+    status_ = status;
+    if (status > 0 && !announce(std::make_shared<HTTPStatusEvent>(status), gen)) return;
+    fail(error, gen);
 }
 
 void NetLoader::refuseLater(NetError error) {
@@ -178,14 +267,16 @@ void NetLoader::refuseLater(NetError error) {
 }
 
 void NetLoader::finished() {
+    // What came with the end is read too, under the same limit.
+    if (!readAvailable()) return;
     auto done = std::move(transfer_);
     done->token.reset();
     QNetworkReply* reply = done->reply;
-    const int status = done->local ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = done->local ? 0 : statusOf(reply);
     NetError error = done->refusal;
     if (error.kind == NetError::Kind::None)
         error = done->local ? localError(reply->error()) : replyError(reply->error(), status);
-    std::string body = error.kind == NetError::Kind::None ? reply->readAll().toStdString() : std::string();
+    std::string body = error.kind == NetError::Kind::None ? std::move(done->body) : std::string();
 
     const auto gen = generation_;
     status_ = status;

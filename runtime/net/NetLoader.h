@@ -4,6 +4,7 @@
 #include "runtime/io/ByteBuffer.h"
 #include "runtime/net/NetError.h"
 #include "runtime/net/Request.h"
+#include "runtime/net/TransferLimits.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,12 @@ namespace rt {
 //   (HTTPStatusEvent, when a server answered), then exactly one of
 //   "complete", "ioError" or "securityError" (ErrorEvent).
 // A status outside 2xx is an I/O error and its body is dropped. Redirects are
-// followed on the same host only (http to https included, never back).
-// close() or destruction silences the loader for good; nothing else does.
+// followed on the same origin only (RedirectPolicy). Every load is bounded
+// (TransferLimits, the request's own or the defaults): no byte moved for the
+// time limit ends it as an I/O error ("timed out"), and so does a reply past
+// the size limit ("reply too large"), which is read as it comes and stopped
+// there. close() or destruction silences the loader for good; nothing else
+// does.
 class NetLoader : public EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "complete";
@@ -51,8 +56,15 @@ public:
 
 private:
     struct Transfer;
-    void startWeb(const Request& request, const std::string& address);
-    void startLocal(const std::string& path);
+    void startWeb(const Request& request, const std::string& address, const TransferLimits& limits);
+    void startLocal(const std::string& path, const TransferLimits& limits);
+    // The reading, the progress and the limits, common to both.
+    void watch(const TransferLimits& limits);
+    void armWatchdog(std::int64_t delayMs);
+    // False when the reply grew past its limit and the load was stopped.
+    bool readAvailable();
+    // Ends the load now with the error, after its status when it had one.
+    void stop(NetError error);
     void refuseLater(NetError error);
     void finished();
     void fail(NetError error, std::uint64_t generation);

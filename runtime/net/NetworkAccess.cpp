@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QPointer>
 
 #include <map>
@@ -32,6 +33,15 @@ QNetworkAccessManager& NetworkAccess::manager() {
     }
     return *shared;
 }
+
+QNetworkRequest NetworkAccess::request(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray::fromStdString(userAgent()));
+    return request;
+}
+
+std::string NetworkAccess::userAgent() { return std::string("VelmoraReader/") + READER_VERSION; }
 
 int NetworkAccess::inFlight() { return registry().inFlight; }
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
+class QUrl;
 
 namespace rt {
 
@@ -12,6 +15,11 @@ namespace rt {
 class NetworkAccess {
 public:
     static QNetworkAccessManager& manager();
+    // An HTTP request as every loader sends it: our own user agent, and each
+    // redirect left to the loader to check.
+    static QNetworkRequest request(const QUrl& url);
+    // "VelmoraReader/" and the version of the build.
+    static std::string userAgent();
 
     static int inFlight();
     using IdleId = std::uint64_t;

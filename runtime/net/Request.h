@@ -2,6 +2,7 @@
 
 #include "runtime/net/FormVariables.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ struct Request {
     // Empty: form encoding for form variables, application/octet-stream for a body.
     std::string contentType;
     std::vector<std::pair<std::string, std::string>> headers;
+    // This load's own bounds (TransferLimits); none: the runtime's defaults.
+    // Milliseconds without a byte moving, and bytes of the reply.
+    std::optional<std::int64_t> timeLimitMs;
+    std::optional<std::int64_t> sizeLimit;
 
     // The address actually requested.
     std::string effectiveUrl() const;

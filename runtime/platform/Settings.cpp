@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +20,17 @@ std::optional<std::string> fromFiles(const std::vector<std::string>& files, cons
         const QVariant value = ini.value(QString::fromUtf8(key));
         if (value.isValid() && !value.toString().trimmed().isEmpty()) return value.toString().trimmed().toStdString();
     }
+    return std::nullopt;
+}
+
+// A positive, finite number; none (and a problem noted) for anything else.
+std::optional<double> positive(const std::string& text, const char* option, const char* what,
+                               std::vector<std::string>& problems) {
+    if (text.empty()) return std::nullopt;
+    bool ok = false;
+    const double value = QString::fromStdString(text).toDouble(&ok);
+    if (ok && value > 0 && std::isfinite(value)) return value;
+    problems.push_back(std::string(option) + " takes a positive number of " + what);
     return std::nullopt;
 }
 
@@ -43,12 +55,17 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::ve
     Settings s;
     if (auto v = fromFiles(iniFiles, SITE_ROOT_KEY)) s.siteRoot_ = *v;
     if (auto v = fromFiles(iniFiles, WEBSITE_KEY)) s.website_ = *v;
-    std::string stepLimit;
+    std::string stepLimit, transferLimit, sizeLimit;
     if (auto v = fromFiles(iniFiles, STEP_TIME_LIMIT_KEY)) stepLimit = *v;
+    if (auto v = fromFiles(iniFiles, TRANSFER_TIME_LIMIT_KEY)) transferLimit = *v;
+    if (auto v = fromFiles(iniFiles, REPLY_SIZE_LIMIT_KEY)) sizeLimit = *v;
 
-    const std::pair<const char*, std::string*> options[] = {
-        {"--site-root", &s.siteRoot_}, {"--website", &s.website_}, {"--launch", &s.launch_},
-        {"--step-time-limit", &stepLimit}};
+    const std::pair<const char*, std::string*> options[] = {{"--site-root", &s.siteRoot_},
+                                                            {"--website", &s.website_},
+                                                            {"--launch", &s.launch_},
+                                                            {"--step-time-limit", &stepLimit},
+                                                            {"--transfer-time-limit", &transferLimit},
+                                                            {"--reply-size-limit", &sizeLimit}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         for (const auto& [name, target] : options) {
@@ -64,19 +81,21 @@ Settings Settings::load(const std::vector<std::string>& arguments, const std::ve
             }
         }
     }
-    if (!stepLimit.empty()) {
-        bool ok = false;
-        const double seconds = QString::fromStdString(stepLimit).toDouble(&ok);
-        if (ok && seconds > 0 && std::isfinite(seconds)) {
-            s.stepTimeLimit_ = seconds;
-        } else {
-            s.problems_.push_back("--step-time-limit takes a positive number of seconds");
-        }
-    }
+    if (auto v = positive(stepLimit, "--step-time-limit", "seconds", s.problems_)) s.stepTimeLimit_ = *v;
+    if (auto v = positive(transferLimit, "--transfer-time-limit", "seconds", s.problems_)) s.transferTimeLimit_ = *v;
+    // Whole bytes, and at least one.
+    if (auto v = positive(sizeLimit, "--reply-size-limit", "bytes", s.problems_))
+        s.replySizeLimit_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::min(*v, 9.0e18)));
     if (s.siteRoot_.empty()) s.siteRoot_ = DEFAULT_SITE_ROOT;
     // The API base and the books' addresses are appended to it.
     if (s.siteRoot_.back() != '/') s.siteRoot_ += '/';
     return s;
+}
+
+TransferLimits Settings::transferLimits() const {
+    // At least a millisecond, and never past what the clock counts.
+    const double ms = std::clamp(transferTimeLimit_ * 1000, 1.0, 9.0e15);
+    return {static_cast<std::int64_t>(ms), replySizeLimit_};
 }
 
 const Settings& Settings::current() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/net/TransferLimits.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,10 @@ namespace rt {
 //   --site-root URL   --website URL   --launch "isbn=... defaultOpenPage=..."
 //   --step-time-limit SECONDS (key stepTimeLimit: how long one server step of
 //   the start-up may take before it counts as a network failure)
+//   --transfer-time-limit SECONDS (key transferTimeLimit: how long any
+//   transfer may go without data before it fails as an I/O error)
+//   --reply-size-limit BYTES (key replySizeLimit: the largest reply a load
+//   takes; a larger one fails as an I/O error)
 // (also --name=value). The launch line is only what --launch gives, empty
 // by default.
 class Settings {
@@ -21,6 +28,8 @@ public:
     static constexpr const char* WEBSITE_KEY = "website";
     static constexpr const char* STEP_TIME_LIMIT_KEY = "stepTimeLimit";
     static constexpr double DEFAULT_STEP_TIME_LIMIT_S = 60;
+    static constexpr const char* TRANSFER_TIME_LIMIT_KEY = "transferTimeLimit";
+    static constexpr const char* REPLY_SIZE_LIMIT_KEY = "replySizeLimit";
     // The demo content server, when nothing says otherwise.
     static constexpr const char* DEFAULT_SITE_ROOT = "http://127.0.0.1:8750/";
 
@@ -38,6 +47,11 @@ public:
     const std::string& launchLine() const { return launch_; }
     // Seconds; a value that is not a positive number keeps the default.
     double stepTimeLimit() const { return stepTimeLimit_; }
+    // Both keep their defaults (60 s, 64 MiB) unless given a positive number.
+    double transferTimeLimit() const { return transferTimeLimit_; }
+    std::int64_t replySizeLimit() const { return replySizeLimit_; }
+    // What every loader takes unless its request says otherwise.
+    TransferLimits transferLimits() const;
     // What was wrong on the command line (an option without its value).
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -51,6 +65,8 @@ private:
     std::string website_ = DEFAULT_SITE_ROOT;
     std::string launch_;
     double stepTimeLimit_ = DEFAULT_STEP_TIME_LIMIT_S;
+    double transferTimeLimit_ = TransferLimits::DEFAULT_TIME_LIMIT_MS / 1000.0;
+    std::int64_t replySizeLimit_ = TransferLimits::DEFAULT_SIZE_LIMIT;
     std::vector<std::string> problems_;
 };
 

@@ -17,7 +17,8 @@
 // web view and the session's teardown (through context()).
 class TabletLocal : public ILocal {
 public:
-    static constexpr const char* VERSION = "3.0.2";
+    // The project version of the build (CMake).
+    static constexpr const char* VERSION = READER_VERSION;
     static constexpr const char* PLATFORM = "android application";
     static constexpr int PLATFORM_CODE = 32;
     static constexpr const char* WORKING_FOLDER = "velmorarydex";

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     const rt::Settings& settings = rt::Settings::current();
     for (const std::string& problem : settings.problems()) std::cerr << "reader: " << problem << std::endl;
     Core::setTimeLimit(static_cast<std::int64_t>(settings.stepTimeLimit() * 1000));
+    rt::TransferLimits::setDefaults(settings.transferLimits());
 
     auto stage = std::make_shared<rt::Stage>();
     stage->setColor(BACKDROP);

@@ -76,6 +76,37 @@ TEST(ByteBufferTest, ReadsPastTheEndThrowAndKeepThePosition) {
     EXPECT_THROW(b.readByte(), rt::BufferUnderflow);
 }
 
+TEST(ByteBufferTest, EveryReadBeyondTheEndIsAnUnderflowEvenOfNoBytes) {
+    struct Case {
+        std::size_t position;
+        std::size_t length;
+        bool underflow;
+    } cases[] = {
+        {3, 0, false}, // at the end, nothing asked: nothing read
+        {2, 1, false},
+        {3, 1, true},
+        {4, 0, true},
+        {4, 1, true},
+        {100, 0, true},
+        {100, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("position " + std::to_string(c.position) + ", length " + std::to_string(c.length));
+        ByteBuffer b(std::string("abc"));
+        b.setPosition(c.position);
+        for (auto read : {+[](ByteBuffer& x, std::size_t n) { return x.readBytes(n); },
+                          +[](ByteBuffer& x, std::size_t n) { return x.readUTFBytes(n); }}) {
+            if (c.underflow) {
+                EXPECT_THROW(read(b, c.length), rt::BufferUnderflow);
+            } else {
+                EXPECT_EQ(read(b, c.length).size(), c.length);
+                b.setPosition(c.position);
+            }
+            EXPECT_EQ(b.position(), c.position);
+        }
+    }
+}
+
 TEST(ByteBufferTest, WritesGrowTheBufferAtThePosition) {
     ByteBuffer b;
     b.writeUTFBytes("h\xC3\xA9llo");

@@ -5,7 +5,9 @@
 #include "runtime/loader/LoaderInfo.h"
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/ProgressEvent.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/net/Request.h"
+#include "runtime/net/TransferLimits.h"
 #include "runtime/testing/TestDriver.h"
 
 #include <QBuffer>
@@ -17,6 +19,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +43,18 @@ std::string pngBytes(int w, int h) {
 class PictureServer {
 public:
     PictureServer() : picture(pngBytes(64, 48)) {
-        server.Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/pic.png", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                userAgent = req.get_header_value("User-Agent");
+            }
+            res.set_content(picture, "image/png");
+        });
+        // Takes the request and keeps quiet until the server goes.
+        server.Get("/quiet.png", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            ++quietAsked;
+            quiet.wait_for(lock, std::chrono::seconds(10), [this] { return closing; });
             res.set_content(picture, "image/png");
         });
         server.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -50,6 +65,7 @@ public:
         server.Get("/other-site", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(port) + "/pic.png");
         });
+        server.Get("/other-port", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(otherPort); });
         server.Get("/other-scheme",
                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/pic.png"); });
         server.Get("/asked.png", [this](const httplib::Request& req, httplib::Response& res) {
@@ -64,12 +80,28 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~PictureServer() {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+        }
+        quiet.notify_all();
         server.stop();
         thread.join();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    int quietRequests() {
+        std::lock_guard lock(mutex);
+        return quietAsked;
+    }
 
     std::string picture;
+    std::mutex mutex;
+    std::condition_variable quiet;
+    bool closing = false;
+    int quietAsked = 0;
+    std::string userAgent;
+    // Where /other-port sends its requests: the same host on another port.
+    std::string otherPort;
     httplib::Server server;
     int port = 0;
     std::thread thread;
@@ -102,6 +134,8 @@ struct Outcome {
 
 TEST(LoaderHttp, LoadsAPictureWithProgressAndStatusErrors) {
     PictureServer server;
+    PictureServer elsewhere;
+    server.otherPort = elsewhere.url("/pic.png");
     TestDriver driver;
     struct Case {
         std::string path;
@@ -112,6 +146,7 @@ TEST(LoaderHttp, LoadsAPictureWithProgressAndStatusErrors) {
         {"/missing.png", {"ioError"}},
         {"/text", {"ioError"}},
         {"/other-site", {"securityError"}},
+        {"/other-port", {"securityError"}},
         {"/other-scheme", {"securityError"}},
     };
     for (const auto& c : cases) {
@@ -131,6 +166,48 @@ TEST(LoaderHttp, LoadsAPictureWithProgressAndStatusErrors) {
         } else {
             EXPECT_EQ(outcome.text.find("127.0.0.1"), std::string::npos) << outcome.text;
             EXPECT_EQ(loader->content(), nullptr);
+        }
+    }
+    EXPECT_EQ(server.userAgent, NetworkAccess::userAgent());
+    EXPECT_EQ(elsewhere.userAgent, "") << "the other port must not be asked";
+}
+
+TEST(LoaderHttp, APictureLoadIsBoundedInTimeAndSize) {
+    PictureServer server;
+    TestDriver driver;
+    const auto size = static_cast<std::int64_t>(server.picture.size());
+    struct Case {
+        const char* path;
+        std::optional<std::int64_t> sizeLimit;
+        std::optional<std::int64_t> timeLimitMs;
+        std::vector<std::string> expected;
+        const char* text;
+    } cases[] = {
+        {"/pic.png", size, std::nullopt, {"init", "complete"}, ""},
+        {"/pic.png", size - 1, std::nullopt, {"ioError"}, "I/O error: reply too large"},
+        {"/quiet.png", std::nullopt, std::nullopt, {"ioError"}, "I/O error: timed out"},
+        {"/quiet.png", std::nullopt, 3'000, {"ioError"}, "I/O error: timed out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto loader = std::make_shared<Loader>();
+        Outcome outcome(*loader);
+        Request request(server.url(c.path));
+        request.sizeLimit = c.sizeLimit;
+        request.timeLimitMs = c.timeLimitMs;
+        const int quietBefore = server.quietRequests();
+        loader->load(request);
+        if (std::string(c.path) == "/quiet.png") {
+            ASSERT_TRUE(driver.waitUntil([&] { return server.quietRequests() > quietBefore; }));
+            const std::int64_t limit = c.timeLimitMs.value_or(TransferLimits::defaults().timeLimitMs);
+            driver.advance(limit - 1);
+            EXPECT_TRUE(outcome.events.empty());
+            driver.advance(1);
+        }
+        ASSERT_TRUE(driver.waitUntil([&] { return outcome.ended(); }));
+        EXPECT_EQ(outcome.events, c.expected) << outcome.text;
+        if (*c.text) {
+            EXPECT_EQ(outcome.text, c.text);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -263,4 +264,29 @@ TEST_F(LoaderTest, ALoaderReleasedInFlightIsSilent) {
     loader.reset();
     driver.waitUntil([] { return false; }, 200);
     EXPECT_FALSE(heard);
+}
+
+TEST_F(LoaderTest, ALocalPictureLargerThanItsLoadAllowsIsAnIoError) {
+    const auto size = static_cast<std::int64_t>(QFileInfo(QString::fromStdString(root() + "/pics/red.png")).size());
+    ASSERT_GT(size, 1);
+    struct Case {
+        std::int64_t limit;
+        bool complete;
+    } cases[] = {{size, true}, {size - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Watch watch(*loader);
+        Request request("pics/red.png");
+        request.sizeLimit = c.limit;
+        loader->load(request);
+        ASSERT_TRUE(driver.waitUntil([&] { return watch.ended(); }));
+        if (c.complete) {
+            EXPECT_EQ(watch.last(), "complete");
+        } else {
+            EXPECT_EQ(watch.events, (std::vector<std::string>{"ioError"}));
+            EXPECT_EQ(watch.text, "I/O error: reply too large");
+            EXPECT_EQ(watch.errorID, static_cast<int>(NetError::Kind::TooLarge));
+        }
+        loader->contentLoaderInfo()->removeListenersOf(&watch);
+    }
 }

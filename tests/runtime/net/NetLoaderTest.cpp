@@ -80,6 +80,10 @@ protected:
         http.get("/redirect-other", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(http.port()) + "/text");
         });
+        // The same host, another port: another server, which the password must not reach.
+        http.get("/init.php", [this](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(elsewhere.url("/init.php?userID=u&password=" + req.get_param_value("password")));
+        });
         http.get("/redirect-ftp",
                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/text"); });
         http.get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -91,11 +95,14 @@ protected:
             res.set_content("reply " + req.get_param_value("n"), "text/plain");
         });
         http.start();
+        elsewhere.get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+        elsewhere.start();
     }
     void TearDown() override { gate.openDoor(); }
 
     Gate gate;
     HttpTestServer http;
+    HttpTestServer elsewhere;
 };
 
 TEST_F(NetLoaderTest, TextReplyIsAnnouncedLaterWithStatusThenCompletion) {
@@ -305,12 +312,14 @@ TEST_F(NetLoaderTest, RefusedSchemesAreSecurityErrorsAnnouncedLater) {
     }
 }
 
-TEST_F(NetLoaderTest, RedirectsAreFollowedOnTheSameHostOnly) {
+TEST_F(NetLoaderTest, RedirectsAreFollowedOnTheSameOriginOnly) {
     struct Case {
         const char* path;
         const char* outcome;
-    } cases[] = {
-        {"/redirect-same", "complete"}, {"/redirect-other", "securityError"}, {"/redirect-ftp", "securityError"}};
+    } cases[] = {{"/redirect-same", "complete"},
+                 {"/redirect-other", "securityError"},
+                 {"/init.php?userID=u&password=secret", "securityError"},
+                 {"/redirect-ftp", "securityError"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         NetLoader loader;
@@ -326,6 +335,7 @@ TEST_F(NetLoaderTest, RedirectsAreFollowedOnTheSameHostOnly) {
         } else {
             EXPECT_EQ(loader.error().kind, rt::NetError::Kind::RedirectRefused);
             EXPECT_EQ(http.seenCount(), before + 1) << "the refused target must not be asked";
+            EXPECT_EQ(elsewhere.seenCount(), 0u) << "another port of the host must not be asked";
         }
     }
 }

@@ -76,6 +76,34 @@ TEST_F(SettingsTest, StepTimeLimitTakesOnlyPositiveSeconds) {
     }
 }
 
+TEST_F(SettingsTest, TransferLimitsTakeOnlyPositiveNumbersFromTheFileOrTheCommandLine) {
+    const std::string ini = file("limits.ini", "transferTimeLimit=12\nreplySizeLimit=1048576\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+        std::int64_t timeLimitMs;
+        std::int64_t sizeLimit;
+        std::size_t problems;
+    } cases[] = {
+        {{}, {}, 60'000, 64 * 1024 * 1024, 0},
+        {{}, {ini}, 12'000, 1048576, 0},
+        {{"--transfer-time-limit", "2.5", "--reply-size-limit=1000"}, {ini}, 2'500, 1000, 0},
+        {{"--transfer-time-limit=0"}, {}, 60'000, 64 * 1024 * 1024, 1},
+        // A wrong value on the command line leaves the default, as for the step limit.
+        {{"--transfer-time-limit", "never", "--reply-size-limit", "-1"}, {ini}, 60'000, 64 * 1024 * 1024, 2},
+        {{"--reply-size-limit", "lots"}, {}, 60'000, 64 * 1024 * 1024, 1},
+        {{"--reply-size-limit"}, {}, 60'000, 64 * 1024 * 1024, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "defaults" : c.args.front() + " " + c.args.back());
+        const Settings s = Settings::load(c.args, c.files);
+        EXPECT_EQ(s.transferLimits().timeLimitMs, c.timeLimitMs);
+        EXPECT_EQ(s.transferLimits().sizeLimit, c.sizeLimit);
+        EXPECT_EQ(s.replySizeLimit(), c.sizeLimit);
+        EXPECT_EQ(s.problems().size(), c.problems);
+    }
+}
+
 TEST_F(SettingsTest, TheCurrentSettingsCanBeSet) {
     Settings::setCurrent(Settings::load({"--site-root", "http://set.test/"}, {}));
     EXPECT_EQ(Settings::current().siteRoot(), "http://set.test/");

@@ -7,6 +7,7 @@
 #include "app/NetApiTransport.h"
 #include "net/LoadingAnime.h"
 #include "net/UPreloader.h"
+#include "runtime/net/TransferLimits.h"
 
 #include <QImage>
 #include <QProcess>
@@ -182,6 +183,27 @@ TEST_F(E2ESignIn, AServerErrorPromptsNeitherThePasswordNorTheScript) {
 
 TEST_F(E2ESignIn, ARefusedPortPromptsNeitherThePasswordNorTheScript) {
     expectPlainFailurePrompt(refusedSiteRoot(), "I/O error: connection refused");
+}
+
+TEST_F(E2ESignIn, ASignInReplyThatNeverComesGivesTheFormBackWithTheErrorAtTheTimeLimit) {
+    // Takes the connection and never says a word.
+    QTcpServer quiet;
+    ASSERT_TRUE(quiet.listen(QHostAddress::LocalHost, 0));
+    start("http://127.0.0.1:" + std::to_string(quiet.serverPort()) + "/");
+    submit(DEMO_USER, SECRET);
+    ASSERT_TRUE(driver.waitUntil([&] { return quiet.hasPendingConnections(); }));
+    const std::int64_t limit = rt::TransferLimits::defaults().timeLimitMs;
+    driver.advance(limit - 1);
+    EXPECT_TRUE(program->entry->signingIn());
+    EXPECT_FALSE(program->form().enabled());
+    driver.advance(1);
+    EXPECT_FALSE(program->entry->signingIn());
+    EXPECT_TRUE(program->form().enabled());
+    EXPECT_EQ(program->prompt(), "init error,I/O error: timed out");
+    EXPECT_FALSE(program->entry->sessionID().has_value());
+    // The form takes the next try.
+    submit(DEMO_USER, SECRET);
+    EXPECT_TRUE(program->entry->signingIn());
 }
 
 TEST_F(E2ESignIn, ASignInReplyWithoutASessionKeepsTheForm) {

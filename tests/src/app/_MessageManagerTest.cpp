@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QDir>
-#include <QFileInfo>
 
 #include "runtime/core/Scheduler.h"
 
@@ -92,10 +90,9 @@ TEST_F(MessageManagerTest, NothingLoadedGivesTheShortForm) {
     EXPECT_FALSE(messages.getString("10005"));
 }
 
-// The file the application ships, next to the sources of this test's tree.
+// The file the application ships, in the source tree.
 std::string shippedFile() {
-    QFileInfo self(QString::fromUtf8(__FILE__));
-    QFile f(self.absoluteDir().absoluteFilePath("../../../src/config/messages.xml"));
+    QFile f(QStringLiteral(READER_SOURCE_DIR "/src/config/messages.xml"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().toStdString();
 }
