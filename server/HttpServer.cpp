@@ -2,6 +2,8 @@
 
 #include "ConnectionStream.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -69,6 +71,11 @@ void HttpServer::closeAfterReply()
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
     using Clock = ConnectionStream::Clock;
+    // The library writes a reply's header and body apart; on a kept-alive
+    // connection Nagle's algorithm would hold the body back until the client's
+    // delayed acknowledgement, some 40 ms per request.
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     using namespace std::chrono;
     const auto writeTimeout =
         duration_cast<milliseconds>(seconds(write_timeout_sec_) + microseconds(write_timeout_usec_));
