@@ -193,10 +193,14 @@ TEST(ConnectionKeepAlive, AKeptAliveConnectionServesRequestsInARow)
     ApiClient api(server);
     const std::string session = api.signIn("alice", "alice-pw");
     RawConnection connection(server.port());
-    for (int i = 0; i < 20; ++i) {
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(connection.send(configRequest(session))) << i;
         ASSERT_TRUE(answered(connection.readReply(2s))) << i;
     }
+    // A reply held back until the client's delayed acknowledgement would take
+    // some 40 ms each.
+    EXPECT_LT(Clock::now() - start, 1s);
     // Two requests sent at once are answered in turn.
     ASSERT_TRUE(connection.send(configRequest(session) + configRequest(session)));
     EXPECT_TRUE(answered(connection.readReply(2s)));
