@@ -13,4 +13,6 @@ struct ConnectionLimits {
     std::size_t requestsPerConnection = 100;
     // From a request's first byte to the last byte of its body.
     std::chrono::milliseconds requestDeadline{30000};
+    // The request line and headers; the library would keep any length in memory.
+    std::size_t headerBytes = 64 * 1024;
 };

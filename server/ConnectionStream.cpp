@@ -63,6 +63,35 @@ Clock::duration ConnectionStream::remaining() const
     return _deadline - Clock::now();
 }
 
+void ConnectionStream::beginRequest(Clock::time_point deadline, std::size_t headerBytes)
+{
+    _deadline = deadline;
+    _inHeader = true;
+    _headerLeft = headerBytes;
+    _last[0] = _last[1] = 0;
+}
+
+bool ConnectionStream::passHeader(const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && _inHeader; ++i) {
+        if (_headerLeft-- == 0)
+            return false;
+        _inHeader = !(_last[0] == '\n' && _last[1] == '\r' && data[i] == '\n');
+        _last[0] = _last[1];
+        _last[1] = data[i];
+    }
+    return true;
+}
+
+ssize_t ConnectionStream::deliver(char* ptr, ssize_t size)
+{
+    if (size > 0 && _inHeader && !passHeader(ptr, static_cast<std::size_t>(size))) {
+        _cutOff = true;
+        return -1;
+    }
+    return size;
+}
+
 bool ConnectionStream::awaitRequest(std::chrono::milliseconds idle)
 {
     return _start < _end || wait(POLLIN, idle);
@@ -83,13 +112,15 @@ bool ConnectionStream::is_writable() const
 
 ssize_t ConnectionStream::read(char* ptr, size_t size)
 {
+    if (_cutOff)
+        return -1;
     if (_start < _end) {
         const std::size_t n = std::min(size, _end - _start);
         std::memcpy(ptr, _buffer.data() + _start, n);
         _start += n;
-        return static_cast<ssize_t>(n);
+        return deliver(ptr, static_cast<ssize_t>(n));
     }
-    if (_cutOff || !is_readable()) {
+    if (!is_readable()) {
         _cutOff = true;
         return -1;
     }
@@ -98,8 +129,10 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
     do {
         n = ::recv(_socket, direct ? ptr : _buffer.data(), direct ? size : _buffer.size(), 0);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0 || direct)
+    if (n <= 0)
         return n;
+    if (direct)
+        return deliver(ptr, n);
     _start = 0;
     _end = static_cast<std::size_t>(n);
     return read(ptr, size);

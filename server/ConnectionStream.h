@@ -21,10 +21,11 @@ public:
     // Waits up to `idle` for the next request's first byte; false when none
     // came, or the server stops.
     bool awaitRequest(std::chrono::milliseconds idle);
-    // The request now read must have arrived, header and body, by `deadline`.
-    void setReadDeadline(Clock::time_point deadline) { _deadline = deadline; }
-    // True once a read missed the deadline or the server stopped: the request
-    // is lost, and nothing more is written or read.
+    // The request now read must have arrived, header and body, by `deadline`,
+    // and its header must end within `headerBytes`.
+    void beginRequest(Clock::time_point deadline, std::size_t headerBytes);
+    // True once a read missed the deadline, the header ran too long or the
+    // server stopped: the request is lost, and nothing more is written or read.
     bool cutOff() const { return _cutOff; }
 
     bool is_readable() const override;
@@ -39,12 +40,18 @@ private:
     // True when the socket is ready for `events` within `timeout`.
     bool wait(short events, Clock::duration timeout) const;
     Clock::duration remaining() const;
+    // Follows the header through the bytes handed out; false once it is too long.
+    bool passHeader(const char* data, std::size_t size);
+    ssize_t deliver(char* ptr, ssize_t size);
 
     int _socket;
     int _wakeFd;
     std::chrono::milliseconds _writeTimeout;
     Clock::time_point _deadline = Clock::time_point::max();
     bool _cutOff = false;
+    bool _inHeader = false;
+    std::size_t _headerLeft = 0;
+    char _last[2] = {}; // the header ends with "\n\r\n"
     std::array<char, 4096> _buffer{};
     std::size_t _start = 0;
     std::size_t _end = 0;

@@ -84,7 +84,7 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     for (std::size_t served = 0; served < _limits.requestsPerConnection; ++served) {
         if (!stream.awaitRequest(_limits.idle))
             break;
-        stream.setReadDeadline(Clock::now() + _limits.requestDeadline);
+        stream.beginRequest(Clock::now() + _limits.requestDeadline, _limits.headerBytes);
         closeRequested = false;
         bool closedByClient = false;
         const bool last = served + 1 == _limits.requestsPerConnection;

@@ -151,6 +151,39 @@ TEST(ConnectionDeadline, ARequestMustArriveWholeInTime)
     EXPECT_EQ(api.post("loadBookMetadata.php", {{"isbn", "1"}, {"dataID", "d"}, {"sessionID", session}})->body, "");
 }
 
+TEST_F(Connections, AHeaderMustEndWithin64KiB)
+{
+    const std::string session = api.signIn("alice", "alice-pw");
+    const std::string requestLine = "GET /api/getConfig.php?sessionID=" + session + "&type=publish HTTP/1.1\r\n";
+    const auto headers = [](std::size_t count, std::size_t length) {
+        std::string lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines += "X-" + std::to_string(i) + ": " + std::string(length, 'a') + "\r\n";
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::string header;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {"many headers just within", requestLine + headers(60, 1000) + "\r\n", true},
+        {"one header line past it", requestLine + headers(1, 70000) + "\r\n", false},
+        {"many headers past it", requestLine + headers(70, 1000) + "\r\n", false},
+        {"a line without end", requestLine + "X-Long: " + std::string(1 << 20, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server.port());
+        connection.send(c.header);
+        if (c.answered) {
+            EXPECT_TRUE(answered(connection.readReply(2s))) << c.name;
+        } else {
+            EXPECT_FALSE(connection.readReply(2s)) << c.name;
+            EXPECT_TRUE(connection.closedWithin(100ms)) << c.name;
+        }
+    }
+}
+
 TEST(ConnectionKeepAlive, StaysOnUpToItsCapAndClosesWhenIdle)
 {
     TestSite site;
