@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -106,8 +106,8 @@ void run(Phase& phase, int port, const std::string& target)
 int main()
 {
     TemporarySite site;
-    std::ostringstream logText; // a line per request; not wanted here
-    Log log(logText);
+    std::ostream nowhere(nullptr); // the log's line per request is not wanted here
+    Log log(nowhere);
     ServerSettings settings;
     settings.site = site.site();
     settings.data = site.data();
@@ -131,8 +131,6 @@ int main()
         std::vector<Phase> phases = {{50, true}, {50, false}, {200, true}, {200, false}};
         std::printf("%-8s %-11s %9s %8s %8s\n", "clients", "keep-alive", "requests", "failed", "req/s");
         for (auto& phase : phases) {
-            // Each phase starts with the connections of the last one gone.
-            logText.str("");
             run(phase, port, target);
             std::printf("%-8d %-11s %9ld %8ld %8.0f\n", phase.clients, phase.keepAlive ? "yes" : "no",
                         phase.done, phase.failed, phase.rate());

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The connection this pool thread serves; requests are answered on the thread
-// that reads them.
+// Set while a pool thread answers a request whose connection must close after
+// the reply; a request is answered on the thread that reads its connection.
 thread_local bool closeRequested = false;
 
 } // namespace
