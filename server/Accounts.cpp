@@ -5,14 +5,16 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-bool verify(const std::string& hash, std::string_view password)
+std::ptrdiff_t concurrentChecks()
 {
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    return std::max<std::ptrdiff_t>(2, std::thread::hardware_concurrency() / 2);
 }
 
 // Checked against when the name is unknown, so that a wrong ID takes as long as
@@ -27,10 +29,19 @@ const std::string& standInHash()
 
 } // namespace
 
-Accounts::Accounts(Store& store) : _store(store)
+Accounts::Accounts(Store& store) : _store(store), _checking(concurrentChecks())
 {
     if (sodium_init() < 0)
         throw StoreError("libsodium cannot start");
+}
+
+bool Accounts::verify(const std::string& hash, std::string_view password)
+{
+    _checking.acquire();
+    const bool right = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    _checking.release();
+    ++_checks;
+    return right;
 }
 
 bool Accounts::validName(std::string_view name)

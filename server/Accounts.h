@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@ public:
     // The user's id, or none when the name is unknown or the password wrong;
     // both cost the same hash check.
     std::optional<std::int64_t> signIn(std::string_view name, std::string_view password);
+    // How many password hashes signIn() has checked.
+    std::uint64_t passwordChecks() const { return _checks; }
 
     // Loads "name:hash" lines; returns how many users were added. Throws
     // StoreError when the file cannot be read.
@@ -33,6 +37,11 @@ public:
 
 private:
     static bool validName(std::string_view name);
+    bool verify(const std::string& hash, std::string_view password);
 
     Store& _store;
+    // Each check takes 64 MiB for a moment; the request pool is far larger
+    // than the memory for that many at once.
+    std::counting_semaphore<> _checking;
+    std::atomic<std::uint64_t> _checks = 0;
 };

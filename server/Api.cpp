@@ -25,9 +25,9 @@ std::string allowedMethods(bool get, bool post)
 
 } // namespace
 
-Api::Api(const Site& site, Accounts& accounts, Sessions& sessions, Profiles& profiles,
-         PageData& pageData, Log& log, std::size_t uploadLimit)
-    : _sessions(sessions), _log(log), _uploadLimit(uploadLimit), _signIn(accounts, sessions),
+Api::Api(const Site& site, Accounts& accounts, Sessions& sessions, SignInThrottle& throttle,
+         Profiles& profiles, PageData& pageData, Log& log, std::size_t uploadLimit)
+    : _sessions(sessions), _log(log), _uploadLimit(uploadLimit), _signIn(accounts, sessions, throttle),
       _documents(site), _profiles(profiles), _pageData(pageData, uploadLimit)
 {
     using P = Place;
@@ -88,7 +88,8 @@ Reply Api::reply(const httplib::Request& request, const httplib::ContentReader* 
                  std::string& logName)
 {
     // The body is read in every case, so that the connection stays in step.
-    const Body body = readBody(request, reader);
+    const RequestBody body =
+        reader ? RequestBody::read(request, *reader, _uploadLimit + BODY_OVERHEAD) : RequestBody{};
     const Script* script = find(request.matches[1]);
     if (!script)
         return Reply::failure(ApiError::unknownScript());
@@ -112,10 +113,12 @@ Reply Api::reply(const httplib::Request& request, const httplib::ContentReader* 
     }
 }
 
-Reply Api::run(const Script& script, Place place, const httplib::Request& request, const Body& body)
+Reply Api::run(const Script& script, Place place, const httplib::Request& request,
+               const RequestBody& body)
 {
     ApiRequest call;
     call.method = request.method;
+    call.clientAddress = request.remote_addr;
     switch (place) {
     case Place::Query:
         call.fields = FormFields::parse(queryOf(request.target), FormFields::Decoding::Form);
@@ -150,39 +153,4 @@ Reply Api::run(const Script& script, Place place, const httplib::Request& reques
         call.userId = *user;
     }
     return script.run(call);
-}
-
-Api::Body Api::readBody(const httplib::Request& request, const httplib::ContentReader* reader) const
-{
-    Body body;
-    if (!reader)
-        return body;
-    const std::size_t cap = _uploadLimit + BODY_OVERHEAD;
-
-    // The library insists on parsing multipart bodies itself, and its parser
-    // refuses a close delimiter with nothing after it, which is how the reader
-    // ends its bodies. Hiding the content type while reading hands over the raw
-    // bytes; the request object is the library's own non-const one.
-    auto& headers = const_cast<httplib::Request&>(request).headers;
-    const auto [first, last] = headers.equal_range("Content-Type");
-    std::vector<std::string> saved;
-    for (auto it = first; it != last; ++it) {
-        saved.push_back(it->second);
-        it->second = "application/octet-stream";
-    }
-    body.complete = (*reader)([&](const char* data, std::size_t size) {
-        // Past the cap the rest is still read, and dropped, so that the
-        // client gets its error reply instead of a broken connection.
-        if (!body.tooLarge && body.bytes.size() + size <= cap) {
-            body.bytes.append(data, size);
-        } else if (!body.tooLarge) {
-            body.tooLarge = true;
-            std::string().swap(body.bytes);
-        }
-        return true;
-    });
-    auto it = first;
-    for (const std::string& value : saved)
-        (it++)->second = value;
-    return body;
 }

@@ -5,6 +5,7 @@
 #include "PageDataScripts.h"
 #include "ProfileScripts.h"
 #include "Reply.h"
+#include "RequestBody.h"
 #include "SignInScript.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ class Log;
 class PageData;
 class Profiles;
 class Sessions;
+class SignInThrottle;
 class Site;
 
 // The scripts under "/api/": each with its methods and the place its
@@ -34,8 +36,8 @@ public:
     // file data itself.
     static constexpr std::size_t BODY_OVERHEAD = 64 * 1024;
 
-    Api(const Site& site, Accounts& accounts, Sessions& sessions, Profiles& profiles,
-        PageData& pageData, Log& log, std::size_t uploadLimit);
+    Api(const Site& site, Accounts& accounts, Sessions& sessions, SignInThrottle& throttle,
+        Profiles& profiles, PageData& pageData, Log& log, std::size_t uploadLimit);
 
     void install(httplib::Server& server);
 
@@ -50,18 +52,12 @@ private:
         std::function<Reply(const ApiRequest&)> run;
     };
 
-    struct Body {
-        std::string bytes;
-        bool complete = true;
-        bool tooLarge = false;
-    };
-
     void answer(const httplib::Request& request, httplib::Response& response,
                 const httplib::ContentReader* reader);
     Reply reply(const httplib::Request& request, const httplib::ContentReader* reader,
                 std::string& logName);
-    Reply run(const Script& script, Place place, const httplib::Request& request, const Body& body);
-    Body readBody(const httplib::Request& request, const httplib::ContentReader* reader) const;
+    Reply run(const Script& script, Place place, const httplib::Request& request,
+              const RequestBody& body);
     const Script* find(const std::string& name) const;
 
     Sessions& _sessions;

@@ -11,6 +11,8 @@
 // takes them (query, form body or multipart body).
 struct ApiRequest {
     std::string method;
+    // The peer's numeric address, for the sign-in throttle.
+    std::string clientAddress;
     FormFields fields;
     // savePageBinaryData.php: every part, the file part `dataFile` among them.
     std::vector<MultipartParser::Part> parts;

@@ -37,10 +37,11 @@ const std::filesystem::path& checkedDataFolder(const ServerSettings& settings)
 
 ContentServer::ContentServer(const ServerSettings& settings, Log& log)
     : _settings(settings), _log(log), _store(checkedDataFolder(settings)), _accounts(_store),
-      _sessions(_store, settings.sessionIdleSeconds), _profiles(_store), _pageData(_store),
+      _sessions(_store, settings.sessionIdleSeconds),
+      _throttle(settings.signInLimits, settings.signInClock), _profiles(_store), _pageData(_store),
       _site(settings.site, log), _files(_site.publicRoot()),
-      _api(_site, _accounts, _sessions, _profiles, _pageData, log, settings.uploadLimit),
-      _http(std::make_unique<HttpServer>())
+      _api(_site, _accounts, _sessions, _throttle, _profiles, _pageData, log, settings.uploadLimit),
+      _http(std::make_unique<HttpServer>(settings.connections))
 {
     if (_store.created())
         seedAccounts();
@@ -67,6 +68,19 @@ void ContentServer::installStaticFiles()
         const int status = _files.serve(req, res);
         _log.write(req.method + " " + req.path + " " + std::to_string(status));
     });
+    // Nothing outside the API takes a body. Without a handler the library would
+    // read one whole into memory, inflating it without a limit; this one reads
+    // it unopened and drops it.
+    auto refuse = [this](const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& reader) {
+        RequestBody::read(req, reader, 0);
+        res.status = 404;
+        _log.write(req.method + " " + req.path + " 404");
+    };
+    _http->Post(R"(/.*)", refuse);
+    _http->Put(R"(/.*)", refuse);
+    _http->Patch(R"(/.*)", refuse);
+    _http->Delete(R"(/.*)", refuse);
 }
 
 int ContentServer::bind()
@@ -104,7 +118,7 @@ void ContentServer::stop()
     // ignores a stop that comes before it.
     for (;;) {
         if (_http->is_running()) {
-            _http->stop();
+            _http->shutdown();
             return;
         }
         {

@@ -2,9 +2,11 @@
 
 #include "Accounts.h"
 #include "Api.h"
+#include "ConnectionLimits.h"
 #include "PageData.h"
 #include "Profiles.h"
 #include "Sessions.h"
+#include "SignInThrottle.h"
 #include "Site.h"
 #include "StaticFiles.h"
 #include "Store.h"
@@ -25,6 +27,9 @@ struct ServerSettings {
     int port = 0; // 0 picks a free port
     long sessionIdleSeconds = 1800;
     std::size_t uploadLimit = 32u * 1024u * 1024u;
+    ConnectionLimits connections;
+    SignInThrottle::Limits signInLimits;
+    SignInThrottle::Clock signInClock; // none: the steady clock
 };
 
 // The whole server: the site, the database in the data folder and the HTTP
@@ -58,6 +63,7 @@ private:
     Store _store;
     Accounts _accounts;
     Sessions _sessions;
+    SignInThrottle _throttle;
     Profiles _profiles;
     PageData _pageData;
     Site _site;

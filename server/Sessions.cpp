@@ -69,6 +69,16 @@ std::optional<std::int64_t> Sessions::find(std::string_view sessionId)
     const std::string hash = tokenHash(sessionId);
     const std::int64_t now = _clock();
     std::optional<std::int64_t> user;
+    // Requests of one session mostly come within the second of its last use,
+    // which leaves nothing to write; only the others queue for the write lock.
+    _store.read([&](sqlite3* db) {
+        SqliteStatement select(db, "SELECT user_id, last_used FROM sessions WHERE token_hash = ?1");
+        select.bind(1, hash);
+        if (select.step() && select.columnInt(1) == now)
+            user = select.columnInt(0);
+    });
+    if (user)
+        return user;
     _store.write([&](sqlite3* db) {
         SqliteStatement select(db, "SELECT user_id, last_used FROM sessions WHERE token_hash = ?1");
         select.bind(1, hash);

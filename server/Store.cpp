@@ -49,14 +49,35 @@ CREATE TABLE IF NOT EXISTS page_data (
 );
 )sql";
 
+// A link in the data folder could put the database (users, password hashes)
+// where the site serves it, or write it anywhere.
+void refuseLinks(const std::filesystem::path& dataFolder)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_symlink(ec))
+            throw StoreError("the data folder must hold no symbolic links, and " +
+                             it->path().filename().string() + " is one");
+    }
+    if (ec)
+        throw StoreError("cannot read the data folder: " + ec.message());
+}
+
 } // namespace
 
-Store::Store(const std::filesystem::path& dataFolder) : _file(dataFolder / FILE_NAME)
+Store::Store(const std::filesystem::path& dataFolder)
 {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     if (ec)
         throw StoreError("cannot create the data folder: " + ec.message());
+    refuseLinks(dataFolder);
+    // The database refuses to open through a link anywhere in its path; links
+    // above the data folder (a linked home folder) are resolved here.
+    const auto folder = std::filesystem::canonical(dataFolder, ec);
+    if (ec)
+        throw StoreError("cannot find the data folder: " + ec.message());
+    _file = folder / FILE_NAME;
     _created = !std::filesystem::exists(_file);
 
     sqlite3* db = connect();
@@ -78,7 +99,9 @@ Store::~Store()
 sqlite3* Store::connect() const
 {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // Later connections refuse a database file that became a link after the start.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(_file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string text = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);

@@ -82,8 +82,13 @@ int serve(const Options& options)
     signal(SIGPIPE, SIG_IGN);
 
     Log log(std::cerr);
-    ServerSettings settings{options.site,           options.data, options.host, options.port,
-                            options.sessionIdleSeconds, options.uploadLimit};
+    ServerSettings settings;
+    settings.site = options.site;
+    settings.data = options.data;
+    settings.host = options.host;
+    settings.port = options.port;
+    settings.sessionIdleSeconds = options.sessionIdleSeconds;
+    settings.uploadLimit = options.uploadLimit;
     ContentServer server(settings, log);
     if (server.bind() < 0) {
         std::cerr << "content-server: cannot listen on " << options.host << " port " << options.port << '\n';

@@ -129,3 +129,17 @@ TEST(ContentServerProcess, RefusesADataFolderInsideTheSite)
     EXPECT_EQ(tool.wait(10s), 1);
     EXPECT_FALSE(std::filesystem::exists(site.site() / "public" / "data"));
 }
+
+TEST(ContentServerProcess, RefusesADataFolderWithALinkInIt)
+{
+    TestSite site;
+    site.write("public/content.sqlite", "");
+    std::filesystem::create_directories(site.data());
+    std::filesystem::create_symlink(site.site() / "public" / "content.sqlite", site.data() / "content.sqlite");
+    ChildProcess tool(CONTENT_SERVER_EXECUTABLE, {"serve", "--site", site.site().string(), "--data",
+                                                  site.data().string(), "--port", "0"});
+    tool.closeInput();
+    EXPECT_EQ(tool.wait(10s), 1);
+    EXPECT_NE(tool.errors().find("symbolic link"), std::string::npos) << tool.errors();
+    EXPECT_EQ(std::filesystem::file_size(site.site() / "public" / "content.sqlite"), 0u);
+}

@@ -4,13 +4,19 @@
 
 #include <stdexcept>
 
-RunningServer::RunningServer(const TestSite& site, std::size_t uploadLimit) : _log(_logText)
+RunningServer::RunningServer(const TestSite& site, std::size_t uploadLimit)
+    : RunningServer(site, [uploadLimit](ServerSettings& settings) { settings.uploadLimit = uploadLimit; })
+{
+}
+
+RunningServer::RunningServer(const TestSite& site, const std::function<void(ServerSettings&)>& configure)
+    : _log(_logText)
 {
     ServerSettings settings;
     settings.site = site.site();
     settings.data = site.data();
     settings.port = 0;
-    settings.uploadLimit = uploadLimit;
+    configure(settings);
     _server = std::make_unique<ContentServer>(settings, _log);
     _port = _server->bind();
     if (_port <= 0)

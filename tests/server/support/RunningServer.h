@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@ class TestSite;
 class RunningServer {
 public:
     explicit RunningServer(const TestSite& site, std::size_t uploadLimit = 32u * 1024u * 1024u);
+    // With settings of its own: limits, the sign-in clock.
+    RunningServer(const TestSite& site, const std::function<void(ServerSettings&)>& configure);
     ~RunningServer();
 
     int port() const { return _port; }
