@@ -2,8 +2,10 @@
 
 #include "framework/theme/Style.h"
 #include "framework/utils/XmlNode.h"
+#include "runtime/core/EventDispatcher.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -13,10 +15,21 @@ class DisplayObject;
 
 // The lookups every themed part of the system makes. All answer from the
 // current theme; callers that can run before a theme is in test
-// themesCount() first. Graphics are new instances at every call.
+// themesCount() first. Graphics are new instances at every call. The
+// manager is an event source: "change" when a later theme becomes current,
+// on which themed controls redraw (they listen weakly).
 class IThemeManager {
 public:
+    static constexpr const char* CHANGE = "change";
+
     virtual ~IThemeManager() = default;
+
+    virtual void addEventListener(const std::string& type, rt::ListenerId id, rt::EventDispatcher::Handler handler,
+                                  rt::ListenOptions opts = {}) = 0;
+    // Dropped once owner is gone; never reaches a released owner.
+    virtual void addWeakEventListener(const std::string& type, rt::ListenerId id, std::weak_ptr<const void> owner,
+                                      rt::EventDispatcher::Handler handler, rt::ListenOptions opts = {}) = 0;
+    virtual void removeEventListener(const std::string& type, const rt::ListenerId& id, bool capture = false) = 0;
 
     // Themes whose style document has loaded; 0 until the manager is ready.
     virtual unsigned themesCount() const = 0;
