@@ -53,6 +53,7 @@ public:
     std::shared_ptr<rt::Bitmap> getButtonBitmap(std::string_view status, std::string_view id) const override;
     Style getStyle(std::string_view path) const override;
     XmlNode getStyleClass(std::string_view name) const override;
+    std::shared_ptr<CommonButton> createCommonButton(const std::string& caption) const override;
 
     // Loads the themes definition (the "themes" request of getConfig.php).
     void loadDefinition(const ApiRequest& request) { load(request); }

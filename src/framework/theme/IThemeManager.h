@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class CommonButton;
+
 namespace rt {
 class Bitmap;
 class DisplayObject;
@@ -42,4 +44,6 @@ public:
     virtual Style getStyle(std::string_view path) const = 0;
     // Null when the current document has no such head class.
     virtual XmlNode getStyleClass(std::string_view name) const = 0;
+    // A new themed text button with that caption.
+    virtual std::shared_ptr<CommonButton> createCommonButton(const std::string& caption) const = 0;
 };
