@@ -87,6 +87,8 @@ TEST(ButtonsScreenshot, TextAndGraphicButtonsInEveryState) {
     EXPECT_NE(shot.pixel(80, 70), shot.pixel(220, 70));
     EXPECT_NE(shot.pixel(220, 70), shot.pixel(360, 70));
     EXPECT_NE(shot.pixel(80, 130), shot.pixel(0, 0));
+    // The sample theme holds every style and item the buttons asked for.
+    EXPECT_EQ(session.newRecords(), std::vector<std::string>{});
 }
 
 } // namespace
