@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const RENDER_KEY = "render";
-
 // The class's own name, without its namespaces.
 std::string className(const std::type_info& type) {
     int status = 0;
@@ -30,7 +28,9 @@ std::string className(const std::type_info& type) {
 
 UControl::UControl() = default;
 
-UControl::~UControl() = default;
+UControl::~UControl() {
+    if (_renderQueue) _renderQueue->unmark(_ticket);
+}
 
 void UControl::finalize() {
     if (_finalized) return;
@@ -59,6 +59,9 @@ void UControl::setSize(double width, double height) {
 }
 
 void UControl::invalidate() {
+    // Queued once however often it is marked; a mark made during its own
+    // render (still marked then) is not queued.
+    if (!_invalidate && _renderQueue) _renderQueue->mark(_ticket, *this);
     _invalidate = true;
     if (auto* s = stage()) s->invalidate();
 }
@@ -69,17 +72,24 @@ void UControl::render() {
 }
 
 void UControl::_configListeners() {
-    addEventListener(rt::DisplayEvents::RENDER, rt::ListenerId{this, RENDER_KEY},
-                     [this](rt::Event& e) { handlerRender(e); });
+    if (_renderQueue) return;
+    _renderQueue = RenderQueue::shared();
+    _ticket = _renderQueue->enrol();
+    // A mark made before the control listened waits for the next pass.
+    if (_invalidate) _renderQueue->mark(_ticket, *this);
 }
 
-void UControl::_clearListeners() { removeEventListener(rt::DisplayEvents::RENDER, rt::ListenerId{this, RENDER_KEY}); }
+void UControl::_clearListeners() {
+    if (!_renderQueue) return;
+    _renderQueue->unmark(_ticket);
+    _renderQueue.reset();
+}
 
-void UControl::handlerRender(rt::Event&) {
-    if (!_invalidate) return;
+void UControl::_renderMarked() {
     render();
     // A mark set during the control's own render goes with this one.
     _invalidate = false;
+    if (_renderQueue) _renderQueue->unmark(_ticket);
 }
 
 void UControl::_draw() {

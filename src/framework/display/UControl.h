@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/display/IControl.h"
+#include "framework/display/RenderQueue.h"
 #include "runtime/display/Sprite.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ protected:
     virtual void _configUI() {}
     // Removes and releases the children.
     virtual void _destoryUI() {}
-    // The base listens for the render pass on the control itself.
+    // The base listens for the render pass (through the shared RenderQueue).
     virtual void _configListeners();
     // Removes what _configListeners registered.
     virtual void _clearListeners();
@@ -110,8 +111,13 @@ protected:
     double _h = 0;
 
 private:
-    void handlerRender(rt::Event& event);
+    friend class RenderQueue;
+    // The pass has reached the marked control.
+    void _renderMarked();
 
     bool _invalidate = false;
     bool _finalized = false;
+    // Where the control waits for the pass while it listens for it.
+    std::shared_ptr<RenderQueue> _renderQueue;
+    RenderQueue::Ticket _ticket = 0;
 };

@@ -177,6 +177,12 @@ TEST(UControlTest, SizeChangesMarkAndOnePassRendersOnce) {
     EXPECT_EQ(probe->width(), 60);
 }
 
+// Sizes itself while it makes its children, before it listens for the pass.
+class SelfSizing : public Probe {
+protected:
+    void _configUI() override { setSize(8, 8); }
+};
+
 TEST(UControlTest, AControlSizedOffStageRendersAtTheNextPassAnotherAsksFor) {
     UiSession session;
     auto& scheduler = rt::Scheduler::instance();
@@ -193,10 +199,12 @@ TEST(UControlTest, AControlSizedOffStageRendersAtTheNextPassAnotherAsksFor) {
     session.driver.runFrame();
     EXPECT_EQ(offStage->drawn, 0);
 
+    auto early = create<SelfSizing>();
     onStage->setSize(5, 5);
     session.driver.runFrame();
     EXPECT_EQ(offStage->drawn, 1);
     EXPECT_EQ(onStage->drawn, 1);
+    EXPECT_EQ(early->drawn, 1);
 }
 
 TEST(UControlTest, MarksMadeDuringThePass) {
