@@ -57,6 +57,9 @@ TEST(ScrollBarTest, AFullFadeEndsOnTheFortyThirdTick) {
         SCOPED_TRACE(fps);
         BarFixture f(fps);
         const int period = static_cast<int>(std::round(1000 / fps));
+        f.bar->setProperties(0, 300, 100);
+        // A tick changes the handle's alpha only: its drawing stays as it is.
+        const auto drawing = f.bar->_handle->contentVersion();
         f.bar->setVisible(true);
         f.session.driver.advance(period * 42);
         EXPECT_EQ(f.bar->_timer->currentCount(), 42);
@@ -68,6 +71,7 @@ TEST(ScrollBarTest, AFullFadeEndsOnTheFortyThirdTick) {
         EXPECT_EQ(f.alpha(), 1);
         EXPECT_FALSE(f.bar->_timer->running());
         EXPECT_EQ(f.bar->_timer->currentCount(), 43);
+        EXPECT_EQ(f.bar->_handle->contentVersion(), drawing);
     }
 }
 
