@@ -154,8 +154,10 @@ void UForm::show(bool) {
     if (_autoHide) _listenFocusCheck(true);
     auto previous = shownForm().lock();
     if (previous && previous.get() != this) previous->hide();
+    // Hiding the other form runs its overrides, which may have released or
+    // taken away this one.
+    if (finalized()) return;
     setVisible(true);
-    // Hiding the other form may have run code that took this one away.
     if (auto* holder = parent()) holder->addChild(self());
     shownForm() = _selfForm();
 }
