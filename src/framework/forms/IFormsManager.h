@@ -2,6 +2,18 @@
 
 #include "framework/core/IObject.h"
 
-// The keeper of the forms and bubbles on show. Its operations come with the
-// forms themselves.
-class IFormsManager : public IObject {};
+#include <memory>
+
+class IBubbleForm;
+class IForm;
+
+// Puts top-level bubbles onto the stage's dialog layer and takes them off.
+// It keeps no list of what it shows.
+class IFormsManager : public IObject {
+public:
+    virtual bool registerForm(const std::shared_ptr<IForm>& form) = 0;
+    // Places the bubble at (x, y), draws it at once and puts it on top.
+    virtual void showBubble(const std::shared_ptr<IBubbleForm>& bubble, double x, double y) = 0;
+    // Takes the bubble off when the layer holds it.
+    virtual void hideBubble(const std::shared_ptr<IBubbleForm>& bubble) = 0;
+};
