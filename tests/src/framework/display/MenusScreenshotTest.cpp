@@ -74,9 +74,15 @@ private:
     std::vector<std::shared_ptr<GraphicButton>> _buttons;
 };
 
+// The stage layers for the session, taken away however the test ends.
+struct Layers {
+    explicit Layers(UiSession& session) { ground::init(session.driver.stagePtr()); }
+    ~Layers() { ground::finalize(); }
+};
+
 TEST(MenusScreenshot, ABarAGroupAndPullDowns) {
     UiSession session;
-    ground::init(session.driver.stagePtr());
+    Layers layers(session);
     const struct {
         const char* id;
         rt::Argb normal, over, down;
@@ -148,7 +154,6 @@ TEST(MenusScreenshot, ABarAGroupAndPullDowns) {
     EXPECT_NE(shot.pixel(240, 45), shot.pixel(260, 45));
 
     group->finalize();
-    ground::finalize();
 }
 
 } // namespace

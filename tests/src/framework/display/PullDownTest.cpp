@@ -59,6 +59,14 @@ struct Fonts {
         auto item = pullDown->selectedItem();
         return item ? item->label : std::nullopt;
     }
+    // Whether the rows' place above the box shows only the stage's ground.
+    bool rowsHidden() const {
+        const QImage shot = session.driver.render();
+        for (int y = 240; y < 299; ++y)
+            for (int x = 100; x < 220; ++x)
+                if (shot.pixel(x, y) != shot.pixel(50, 50)) return false;
+        return true;
+    }
     rt::Rect boxDrawn() const {
         return *std::static_pointer_cast<rt::Sprite>(pullDown->getChildAt(1))->graphics().bounds(false);
     }
@@ -71,13 +79,15 @@ TEST(PullDownTest, AClickOnARowChoosesItClosesAndAnnouncesTheChange) {
     EXPECT_EQ(f.pullDown->labelText(), "");
     EXPECT_FALSE(f.pullDown->opened());
     EXPECT_EQ(f.boxDrawn(), (rt::Rect{0, 0, 120, 20}));
+    EXPECT_TRUE(f.rowsHidden());
     // Closed, the rows can be neither seen nor clicked.
     f.clickRow(1);
     EXPECT_TRUE(f.events.empty());
-    EXPECT_EQ(f.session.driver.render().pixel(150, 270), f.session.driver.render().pixel(50, 270));
+    EXPECT_TRUE(f.rowsHidden());
 
     f.clickButton();
     EXPECT_TRUE(f.pullDown->opened());
+    EXPECT_FALSE(f.rowsHidden());
     EXPECT_EQ(f.boxDrawn(), (rt::Rect{0, -60, 120, 80}));
     f.clickRow(1);
     EXPECT_EQ(f.events, std::vector<std::string>{"change 1"});
@@ -86,6 +96,7 @@ TEST(PullDownTest, AClickOnARowChoosesItClosesAndAnnouncesTheChange) {
     EXPECT_EQ(std::any_cast<std::string>(f.pullDown->selectedItem()->data), "Sans.ttf");
     EXPECT_FALSE(f.pullDown->opened());
     EXPECT_EQ(f.boxDrawn(), (rt::Rect{0, 0, 120, 20}));
+    EXPECT_TRUE(f.rowsHidden());
 
     // The row already chosen: closes and announces all the same.
     f.clickLabel();
@@ -243,6 +254,7 @@ TEST(PullDownTest, RowsAndTheOpenButtonHighlightUnderThePointer) {
     // The corner of the button: "bg", then "highlight", then "bg" again.
     EXPECT_NE(before.pixel(209, 302), over.pixel(209, 302));
     EXPECT_EQ(before.pixel(209, 302), f.session.driver.render().pixel(209, 302));
+    EXPECT_TRUE(f.session.newRecords().empty());
 }
 
 TEST(PullDownTest, AChangeHandlerThatRemovesThePullDown) {
