@@ -87,6 +87,7 @@ void Book::readTemplate(const XmlNode& root) {
 
 bool Book::buildModel(const XmlDocument& package) {
     _buildFailure.reset();
+    dropModel();
     const XmlNode root = package.root();
     const std::string ns = root.namespaceURI();
     const XmlNode metadata = root.child("metadata", ns);
@@ -231,9 +232,13 @@ int Book::itemsCount() const {
 // --- Release ---
 
 void Book::finalize() {
-    stopListeningToTOC();
     BookDocumentLoader::finalize();
     _dir.clear();
+    dropModel();
+}
+
+void Book::dropModel() {
+    stopListeningToTOC();
     _isReady = false;
     if (_metadata) _metadata->finalize();
     _metadata.reset();

@@ -82,6 +82,8 @@ private:
     void handlerTOCInit(rt::Event& event);
     void handlerTOCFailed(BookEvent& event);
     void stopListeningToTOC();
+    // Finalises and forgets whatever model was built.
+    void dropModel();
     std::shared_ptr<Book> self();
     // Warning 10032 for a lookup that found nothing.
     void warnNotFound(const std::string& functionName, const std::string& value) const;
