@@ -1,5 +1,7 @@
 #include "theme/ThemeManager.h"
 
+#include "framework/core/create.h"
+#include "framework/display/CommonButton.h"
 #include "framework/theme/ThemeEvent.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Bitmap.h"
@@ -49,6 +51,10 @@ std::shared_ptr<rt::Bitmap> ThemeManager::getButtonBitmap(std::string_view statu
 Style ThemeManager::getStyle(std::string_view path) const { return _answering().getStyle(path); }
 
 XmlNode ThemeManager::getStyleClass(std::string_view name) const { return _answering().getStyleClass(name); }
+
+std::shared_ptr<CommonButton> ThemeManager::createCommonButton(const std::string& caption) const {
+    return create<CommonButton>(caption);
+}
 
 XmlDocument ThemeManager::_parseXML(const std::string& text) { return _parseReply(text).value_or(XmlDocument()); }
 

@@ -24,11 +24,27 @@ namespace rt { class GraphicsLibrary; }
 class ThemeManager : public XMLLoader, public IThemeManager {
 public:
     static constexpr const char* INIT = "init";
-    static constexpr const char* CHANGE = "change";
+    static constexpr const char* CHANGE = IThemeManager::CHANGE;
 
     ThemeManager(std::shared_ptr<IStyleDocumentSource> styles, std::shared_ptr<const StyleLog> log,
                  const rt::GraphicsLibrary& graphics);
     ~ThemeManager() override;
+
+    // The event source of both bases is the loader's.
+    using XMLLoader::addEventListener;
+    void addEventListener(const std::string& type, rt::ListenerId id, Handler handler,
+                          rt::ListenOptions opts = {}) override {
+        XMLLoader::addEventListener(type, std::move(id), std::move(handler), opts);
+    }
+    using XMLLoader::addWeakEventListener;
+    void addWeakEventListener(const std::string& type, rt::ListenerId id, std::weak_ptr<const void> owner,
+                              Handler handler, rt::ListenOptions opts = {}) override {
+        XMLLoader::addWeakEventListener(type, std::move(id), std::move(owner), std::move(handler), opts);
+    }
+    using XMLLoader::removeEventListener;
+    void removeEventListener(const std::string& type, const rt::ListenerId& id, bool capture = false) override {
+        XMLLoader::removeEventListener(type, id, capture);
+    }
 
     unsigned themesCount() const override { return static_cast<unsigned>(_themes.size()); }
     std::shared_ptr<rt::DisplayObject> getResourceIconlByID(std::string_view id, bool custom = false) const override;
@@ -37,6 +53,7 @@ public:
     std::shared_ptr<rt::Bitmap> getButtonBitmap(std::string_view status, std::string_view id) const override;
     Style getStyle(std::string_view path) const override;
     XmlNode getStyleClass(std::string_view name) const override;
+    std::shared_ptr<CommonButton> createCommonButton(const std::string& caption) const override;
 
     // Loads the themes definition (the "themes" request of getConfig.php).
     void loadDefinition(const ApiRequest& request) { load(request); }

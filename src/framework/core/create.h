@@ -4,22 +4,35 @@
 #include <utility>
 
 // Runs the construction hooks of a class that has them. Classes keep their
-// hooks protected and befriend this one.
+// hooks protected and befriend this one. A class family whose base names
+// itself as `ConstructionBase` (the controls) is reached through that base,
+// which alone befriends this: the hooks are its virtual functions, so the
+// most-derived overrides run, however many classes lie in between.
 struct CreateAccess {
-    template <class T> static void configUI(T& object) {
-        if constexpr (requires { object._configUI(); }) object._configUI();
+    template <class T> static void run(T& object) {
+        if constexpr (requires { typename T::ConstructionBase; }) {
+            runHooks(static_cast<typename T::ConstructionBase&>(object));
+        } else {
+            runHooks(object);
+        }
     }
-    template <class T> static void configListeners(T& object) {
+
+private:
+    template <class H> static void runHooks(H& object) {
+        if constexpr (requires { object._configUI(); }) object._configUI();
         if constexpr (requires { object._configListeners(); }) object._configListeners();
+        if constexpr (requires { object._afterConfig(); }) object._afterConfig();
     }
 };
 
-// Makes a long-lived object: constructs it, then runs its _configUI and then
-// its _configListeners hook where it has them. The hooks run once the object
-// is owned, so they may register it weakly or hand it out.
+// Makes a long-lived object: constructs it, then runs its hooks where it has
+// them: _configUI (children), _configListeners (registrations) and
+// _afterConfig (the work that needs the children, such as texts, filters and
+// first sizes; each override calls its base first, so it runs from the base
+// toward the most-derived class). The hooks run once the object is owned, so
+// they may register it weakly or hand it out.
 template <class T, class... Args> std::shared_ptr<T> create(Args&&... args) {
     auto object = std::make_shared<T>(std::forward<Args>(args)...);
-    CreateAccess::configUI(*object);
-    CreateAccess::configListeners(*object);
+    CreateAccess::run(*object);
     return object;
 }
