@@ -105,8 +105,8 @@ void Housebar::_configUI() {
         const std::string prefix = std::string("btn_") + name;
         auto rollOver = themeBitmap(prefix + "_ro");
         // One graphic serves both the over and the down state.
-        auto button = create<GraphicButton>(themeBitmap(prefix + "_nor"), rollOver, rollOver, BUTTON_HIT, BUTTON_HIT,
-                                            "", "", ButtonAlignment::CENTER);
+        auto button = create<GraphicButton>(themeBitmap(prefix + "_nor"), rollOver, rollOver, BUTTON_HIT_WIDTH,
+                                            BUTTON_HIT_HEIGHT, "", "", ButtonAlignment::CENTER);
         button->setName(name);
         button->setY(BUTTON_WIDTH / 2 + BUTTON_SPAN);
         button->setVisible(false);

@@ -37,8 +37,11 @@ public:
     static constexpr double VELMORA_TOP = 13;
     static constexpr double MESSAGE_RIGHT = 17;
     static constexpr double MESSAGE_TOP = 13;
-    // A button's pointer area around its point.
-    static constexpr double BUTTON_HIT = 50;
+    // A button's pointer area around its point: as tall as a finger needs,
+    // and as wide as the space between two button points, so that a tap on
+    // one button's graphic never goes to its neighbour.
+    static constexpr double BUTTON_HIT_WIDTH = BUTTON_WIDTH + BUTTON_SPAN;
+    static constexpr double BUTTON_HIT_HEIGHT = 50;
 
     Housebar();
     ~Housebar() override;
@@ -73,6 +76,8 @@ public:
     // What tests and owners read.
     std::shared_ptr<GraphicButton> button(const std::string& name) const;
     const std::shared_ptr<rt::TextField>& titleField() const { return _title; }
+    const std::shared_ptr<rt::Bitmap>& background() const { return _bg; }
+    const std::shared_ptr<rt::Sprite>& brandingStrip() const { return _branding; }
     // The bar's place now, and where it goes (none before the first move).
     double barY() const;
     std::optional<double> targetY() const { return _target; }
