@@ -20,8 +20,8 @@ namespace {
 constexpr const char* EXIT_SUFFIX = "\nProgram exit now.";
 constexpr const char* DIALOG_NAME = "debugDialog";
 const char* const KEY_LISTENER = "debugConsoleKey";
-// The panel is this much narrower than the stage (10 of it by setSize),
-// 290 high and 100 below the stage's top.
+// What the panel's setSize is asked for; the panel comes out 10 smaller each
+// way: 210 narrower than the stage and 290 high, 100 below the stage's top.
 constexpr double DIALOG_SIDE_SPACE = 200;
 constexpr double DIALOG_HEIGHT = 300;
 constexpr double DIALOG_TOP = 100;
