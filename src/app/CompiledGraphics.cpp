@@ -1,6 +1,9 @@
 #include "app/CompiledGraphics.h"
 
+#include "app/BookshelfGraphics.h"
+#include "app/EndingMovie.h"
 #include "app/HousebarGraphics.h"
+#include "app/IntroMovie.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
 #include "app/NBText_Motto.h"
@@ -28,5 +31,8 @@ void CompiledGraphics::registerAll() {
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
+    BookshelfGraphics::registerAll(library);
+    library.registerSymbol(IntroMovie::NAME, [] { return std::make_shared<IntroMovie>(); });
+    library.registerSymbol(EndingMovie::NAME, [] { return std::make_shared<EndingMovie>(); });
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
 }

@@ -1,11 +1,14 @@
 #include "app/ServiceRegistry.h"
 
+#include "app/EBook.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
 #include "app/_LanguageManager.h"
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
 #include "app/_PublishVariables.h"
+#include "app/_StandardFlow.h"
+#include "app/_StandardMenu.h"
 #include "framework/core/IObject.h"
 #include "framework/net/XMLLoader.h"
 #include "framework/platform/ILocal.h"
@@ -25,10 +28,10 @@ std::shared_ptr<_LanguageManager> languageManager;
 std::shared_ptr<IObject> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
 std::shared_ptr<IObject> bookshelf;
-std::shared_ptr<IObject> flow;
-std::shared_ptr<IObject> reader;
+std::shared_ptr<_StandardFlow> flow;
+std::shared_ptr<EBook> reader;
 std::shared_ptr<IObject> profileManager;
-std::shared_ptr<IObject> bookmenu;
+std::shared_ptr<_StandardMenu> bookmenu;
 std::shared_ptr<IObject> thumbnails;
 
 void resetSessionServices() {

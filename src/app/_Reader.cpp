@@ -2,6 +2,7 @@
 
 #include "app/AlertBox.h"
 #include "app/CompiledGraphics.h"
+#include "app/EBook.h"
 #include "app/LoginForm.h"
 #include "app/NBText_Motto.h"
 #include "app/NBText_Velmora.h"
@@ -11,6 +12,7 @@
 #include "app/_LanguageManager.h"
 #include "app/_MessageManager.h"
 #include "app/_PublishVariables.h"
+#include "app/_StandardFlow.h"
 #include "app/ground.h"
 #include "app/initStage.h"
 #include "framework/core/IObject.h"
