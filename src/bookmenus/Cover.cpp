@@ -53,6 +53,8 @@ std::shared_ptr<IBook> Cover::book() const { return _book; }
 void Cover::_configUI() {
     UIObject::_configUI();
     _content = std::make_shared<rt::Sprite>();
+    // The container takes every tap on the image, the mask and the box.
+    _content->setMouseChildren(false);
     addChild(_content);
     _loader = std::make_shared<rt::Loader>();
     _loader->setVisible(false);

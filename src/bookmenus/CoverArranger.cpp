@@ -103,6 +103,10 @@ void CoverArranger::arrangeByPosition(double pointerX) {
     const double before = _coverScale;
     const double step = _TREND * _trendScale;
     _coverScale = std::clamp(_coverScale + (pointerOver() ? step : -step), 0.0, 1.0);
+    // Ten steps of a tenth make a whole, whatever the rounding says.
+    constexpr double EPSILON = 1e-9;
+    if (_coverScale > 1 - EPSILON) _coverScale = 1;
+    if (_coverScale < EPSILON) _coverScale = 0;
     // At rest and staying there: every cover already has its rest size.
     if (before == 0 && _coverScale == 0) return;
     double total = 0;

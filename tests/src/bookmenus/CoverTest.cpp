@@ -127,6 +127,8 @@ TEST(CoverTest, AnOpenedBookIsGreyedWithItsCaptionAndATapAsksToOpenIt) {
     cover->updateOpenStatus();
     EXPECT_FALSE(cover->openedMask()->visible());
     EXPECT_FALSE(cover->greyed());
+    s.driver.click(100 + cover->width() / 2, 400 - 100);
+    EXPECT_EQ(clicks, 1);
 
     book->open();
     cover->updateOpenStatus();
@@ -148,7 +150,7 @@ TEST(CoverTest, AnOpenedBookIsGreyedWithItsCaptionAndATapAsksToOpenIt) {
 
     // The screen decides whether an open book opens again; the cover tells.
     s.driver.click(100 + cover->width() / 2, 400 - 100);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 
     book->close();
     cover->updateOpenStatus();
@@ -156,7 +158,7 @@ TEST(CoverTest, AnOpenedBookIsGreyedWithItsCaptionAndATapAsksToOpenIt) {
     EXPECT_FALSE(cover->greyed());
     // A tap on the download button below the image is no tap on the cover.
     s.driver.click(100 + cover->width() / 2, 400 + 10);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(CoverTest, ABookNotDownloadedHasADownloadButtonCentredBelowTheImage) {
