@@ -1,5 +1,6 @@
 #include "app/ServiceRegistry.h"
 
+#include "app/AlertBox.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
 #include "app/_LanguageManager.h"
@@ -49,6 +50,8 @@ void resetSessionServices() {
 }
 
 void resetAllServices() {
+    // The prompt's fade runs on the scheduler, which outlives no static.
+    AlertBox::release();
     local.reset();
     preloader.reset();
     extensionManager.reset();

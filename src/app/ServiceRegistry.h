@@ -47,5 +47,6 @@ extern std::shared_ptr<IObject> thumbnails;
 // Empties the variables of a login session's services (all but the three
 // program-wide ones above), in the order they are declared.
 void resetSessionServices();
-// Empties every variable; at program end, before Qt goes.
+// Empties every variable and ends the on-screen prompt; at program end,
+// before Qt goes.
 void resetAllServices();
