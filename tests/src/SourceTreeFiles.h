@@ -14,9 +14,9 @@
 
 namespace source_tree {
 
-// This header lies in tests/src/ of the source tree.
+// Below the source tree's root (the build passes it in).
 inline std::filesystem::path sourcePath(const std::string& relative) {
-    return std::filesystem::path(__FILE__).parent_path() / "../.." / relative;
+    return std::filesystem::path(READER_SOURCE_DIR) / relative;
 }
 
 inline std::string readSourceFile(const std::string& relative) {

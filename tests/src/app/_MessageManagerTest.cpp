@@ -94,8 +94,7 @@ TEST_F(MessageManagerTest, NothingLoadedGivesTheShortForm) {
 
 // The file the application ships, next to the sources of this test's tree.
 std::string shippedFile() {
-    QFileInfo self(QString::fromUtf8(__FILE__));
-    QFile f(self.absoluteDir().absoluteFilePath("../../../src/config/messages.xml"));
+    QFile f(QString::fromUtf8(READER_SOURCE_DIR) + "/src/config/messages.xml");
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().toStdString();
 }

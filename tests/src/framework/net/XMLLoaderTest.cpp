@@ -32,7 +32,7 @@ struct Host : IReportHost {
 };
 
 std::string sourceFile(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../../.." / relative, std::ios::binary);
+    std::ifstream in(std::filesystem::path(READER_SOURCE_DIR) / relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
