@@ -146,8 +146,11 @@ void Core::watch(Step step, Watch w, bool timed) {
                 if (auto self = weak.lock()) self->handlerCompleted(step);
             },
             rt::ListenOptions{false, AFTER_LOADER});
+        // After the loader's own report of the failure, so that the step's
+        // text is the one left on screen.
         for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR})
-            on(*w.loader, type, step, [step](Core& core, rt::Event&) { core.handlerTransferError(step); });
+            on(*w.loader, type, step, [step](Core& core, rt::Event&) { core.handlerTransferError(step); },
+               AFTER_LOADER);
     }
     if (timed) {
         std::weak_ptr<Core> weak = _self;

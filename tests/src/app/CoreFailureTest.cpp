@@ -134,6 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "api/getConfig.php?sessionID=***&type=language"},
         LoadCase{"MalformedStyle", [](TestSite& site) { site.setDocument("style", MALFORMED); }, "", "ThemeManager",
                  "api/getStyle.php?sessionID=***&style=calmblue"},
+        // The step's own text stays on screen, not the loader's prompt of the
+        // same failure.
+        LoadCase{"PublishTransferError", [](TestSite& site) { site.setStatus("publish", 500); }, "",
+                 "PublishVariables", "api/getConfig.php?sessionID=***&type=publish"},
+        LoadCase{"LanguageTransferError", [](TestSite& site) { site.setStatus("language", 500); }, "",
+                 "LanguageManager", "api/getConfig.php?sessionID=***&type=language"},
+        LoadCase{"ThemesTransferError", [](TestSite& site) { site.setStatus("themes", 500); }, "", "ThemeManager",
+                 "api/getConfig.php?sessionID=***&type=themes"},
+        LoadCase{"StyleTransferError", [](TestSite& site) { site.setStatus("style", 500); }, "", "ThemeManager",
+                 "api/getStyle.php?sessionID=***&style=calmblue"},
+        LoadCase{"ExtensionTransferError", [](TestSite& site) { site.setStatus("extension", 500); }, "",
+                 "ExtensionManager", "api/getConfig.php?sessionID=***&type=extension"},
         LoadCase{"TransferError", [](TestSite& site) { site.setStatus("bookshelf", 500); }, "", "Bookshelf",
                  "api/getConfig.php?sessionID=***&type=bookshelf"}),
     [](const auto& info) { return std::string(info.param.name); });
