@@ -8,6 +8,7 @@
 #include "app/_MessageManager.h"
 #include "app/_PublishVariables.h"
 #include "framework/core/IObject.h"
+#include "framework/forms/IFormsManager.h"
 #include "framework/net/XMLLoader.h"
 #include "framework/platform/ILocal.h"
 #include "net/UPreloader.h"
@@ -23,7 +24,7 @@ std::shared_ptr<_Config> config;
 std::shared_ptr<_MessageManager> messageManager;
 std::shared_ptr<_PublishVariables> publishVariables;
 std::shared_ptr<_LanguageManager> languageManager;
-std::shared_ptr<IObject> formsManager;
+std::shared_ptr<IFormsManager> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
 std::shared_ptr<IObject> bookshelf;
 std::shared_ptr<IObject> flow;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class IFormsManager;
 class ILocal;
 class IObject;
 class ThemeManager;
@@ -33,7 +34,7 @@ extern std::shared_ptr<_Config> config;
 extern std::shared_ptr<_MessageManager> messageManager;
 extern std::shared_ptr<_PublishVariables> publishVariables;
 extern std::shared_ptr<_LanguageManager> languageManager;
-extern std::shared_ptr<IObject> formsManager;
+extern std::shared_ptr<IFormsManager> formsManager;
 extern std::shared_ptr<ThemeManager> themeManager;
 // Services of later parts, held by their release contract until their
 // classes exist.
