@@ -1,31 +1,13 @@
 #include "framework/utils/XmlDocument.h"
 
-#include <set>
+#include "framework/utils/XmlChars.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace {
-
-bool isXmlChar(unsigned long c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void appendUtf8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Decodes the five predefined entities and numeric references. Any other
 // reference, or a bare "&", makes the text malformed: entities would need a
@@ -62,11 +44,11 @@ bool decodeReferences(std::string_view raw, std::string& out, std::string& error
                 if (d < 0) { valid = false; break; }
                 code = code * (hex ? 16 : 10) + unsigned(d);
             }
-            if (!valid || !isXmlChar(code)) {
+            if (!valid || !XmlChars::allowed(code)) {
                 error = "invalid character reference &" + std::string(ref) + ";";
                 return false;
             }
-            appendUtf8(out, code);
+            XmlChars::appendUtf8(out, code);
         } else {
             error = "undeclared entity &" + std::string(ref) + ";";
             return false;
@@ -76,43 +58,123 @@ bool decodeReferences(std::string_view raw, std::string& out, std::string& error
     return true;
 }
 
-std::string_view prefixOf(std::string_view name) {
-    size_t colon = name.find(':');
-    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+constexpr std::string_view XMLNS_COLON = "xmlns:";
+
+// The prefixes declared by the elements open on the walk, counted, so that a
+// name's prefix is checked in constant time however deep its element stands
+// (a walk up the ancestors for every name made deep documents quadratic).
+class PrefixScope {
+public:
+    void enter() { marks_.push_back(declared_.size()); }
+    void declare(std::string_view prefix) {
+        declared_.push_back(prefix);
+        ++counts_[prefix];
+        ++generation_;
+    }
+    void leave() {
+        const std::size_t mark = marks_.back();
+        marks_.pop_back();
+        if (declared_.size() == mark) return;
+        ++generation_;
+        for (; declared_.size() > mark; declared_.pop_back()) {
+            auto it = counts_.find(declared_.back());
+            if (--it->second == 0) counts_.erase(it);
+        }
+    }
+    bool bound(std::string_view prefix) {
+        if (prefix == "xml" || prefix == "xmlns") return true;
+        // Most documents use one or two prefixes throughout.
+        if (generation_ != cachedGeneration_ || prefix != cachedPrefix_) {
+            cachedPrefix_ = prefix;
+            cachedBound_ = counts_.count(prefix) != 0;
+            cachedGeneration_ = generation_;
+        }
+        return cachedBound_;
+    }
+
+private:
+    // The names the views point into live in the document being checked.
+    std::vector<std::string_view> declared_;
+    std::vector<std::size_t> marks_;
+    std::unordered_map<std::string_view, int> counts_;
+    std::size_t generation_ = 0;
+    std::size_t cachedGeneration_ = std::size_t(-1);
+    std::string_view cachedPrefix_;
+    bool cachedBound_ = false;
+};
+
+// Reused from element to element, so that the walk allocates next to nothing.
+struct Buffers {
+    std::string decoded;
+    std::vector<const char*> names;
+};
+
+// Names and values are short: plain loops beat the library's string
+// functions, whose set-up costs more than the scan.
+const char* colonIn(const char* name) {
+    for (; *name; ++name)
+        if (*name == ':') return name;
+    return nullptr;
 }
 
-bool prefixBound(pugi::xml_node el, std::string_view prefix) {
-    if (prefix == "xml" || prefix == "xmlns") return true;
-    std::string attr = "xmlns:" + std::string(prefix);
-    for (; el && el.type() == pugi::node_element; el = el.parent())
-        if (el.attribute(attr.c_str())) return true;
+bool declaresPrefix(const char* name) {
+    for (char c : XMLNS_COLON)
+        if (*name++ != c) return false;
+    return *name != '\0';
+}
+
+// '<' anywhere refuses the value; '&' asks for decoding.
+enum class ValueScan { Plain, References, Markup };
+ValueScan scanValue(const char* value) {
+    ValueScan found = ValueScan::Plain;
+    for (; *value; ++value) {
+        if (*value == '<') return ValueScan::Markup;
+        if (*value == '&') found = ValueScan::References;
+    }
+    return found;
+}
+
+bool checkPrefix(const char* name, PrefixScope& scope, std::string& error) {
+    const char* colon = colonIn(name);
+    if (!colon) return true;
+    const std::string_view prefix(name, static_cast<std::size_t>(colon - name));
+    if (scope.bound(prefix)) return true;
+    error = "unbound prefix " + std::string(prefix);
     return false;
 }
 
-bool checkElement(pugi::xml_node el, std::string& decoded, std::string& error) {
-    std::set<std::string_view> seen;
+// One pass over the attributes (declarations, markup in values, references),
+// then the prefixes, which the element's own declarations bind too.
+bool checkElement(pugi::xml_node el, PrefixScope& scope, Buffers& buffers, std::string& error) {
+    scope.enter();
+    buffers.names.clear();
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        std::string_view name = a.name();
-        if (!seen.insert(name).second) {
-            error = "duplicate attribute " + std::string(name);
-            return false;
-        }
-        if (std::string_view(a.value()).find('<') != std::string_view::npos) {
+        const char* name = a.name();
+        buffers.names.push_back(name);
+        if (declaresPrefix(name)) scope.declare(name + XMLNS_COLON.size());
+        const char* value = a.value();
+        const ValueScan scan = scanValue(value);
+        if (scan == ValueScan::Plain) continue;
+        if (scan == ValueScan::Markup) {
             error = "'<' in attribute value";
             return false;
         }
-        if (!decodeReferences(a.value(), decoded, error)) return false;
-        a.set_value(decoded.c_str());
-        std::string_view p = prefixOf(name);
-        if (!p.empty() && p != "xmlns" && !prefixBound(el, p)) {
-            error = "unbound prefix " + std::string(p);
+        if (!decodeReferences(value, buffers.decoded, error)) return false;
+        a.set_value(buffers.decoded.c_str());
+    }
+    for (const char* name : buffers.names)
+        if (!checkPrefix(name, scope, error)) return false;
+    if (!checkPrefix(el.name(), scope, error)) return false;
+    if (buffers.names.size() > 1) {
+        // Sorted, so that an element of many attributes stays cheap.
+        auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
+        auto same = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+        std::sort(buffers.names.begin(), buffers.names.end(), less);
+        auto twice = std::adjacent_find(buffers.names.begin(), buffers.names.end(), same);
+        if (twice != buffers.names.end()) {
+            error = "duplicate attribute " + std::string(*twice);
             return false;
         }
-    }
-    std::string_view p = prefixOf(el.name());
-    if (!p.empty() && !prefixBound(el, p)) {
-        error = "unbound prefix " + std::string(p);
-        return false;
     }
     return true;
 }
@@ -121,21 +183,32 @@ bool checkElement(pugi::xml_node el, std::string& decoded, std::string& error) {
 // references in texts and attribute values and checks what the XML rules
 // ask beyond pugixml's parse.
 bool checkAndDecode(pugi::xml_node top, std::string& error) {
-    std::string decoded;
+    PrefixScope scope;
+    Buffers buffers;
     for (pugi::xml_node n = top.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata) {
-            if (!decodeReferences(n.value(), decoded, error)) return false;
-            n.set_value(decoded.c_str());
-        } else if (n.type() == pugi::node_element) {
-            if (!checkElement(n, decoded, error)) return false;
-            if (n.first_child()) {
-                n = n.first_child();
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata) {
+            const char* value = n.value();
+            if (scanValue(value) != ValueScan::Plain) {
+                if (!decodeReferences(value, buffers.decoded, error)) return false;
+                n.set_value(buffers.decoded.c_str());
+            }
+        } else if (type == pugi::node_element) {
+            if (!checkElement(n, scope, buffers, error)) return false;
+            if (pugi::xml_node child = n.first_child()) {
+                n = child;
                 continue;
             }
+            scope.leave();
         }
-        while (n != top && !n.next_sibling()) n = n.parent();
-        if (n == top) break;
-        n = n.next_sibling();
+        pugi::xml_node next = n.next_sibling();
+        while (!next) {
+            n = n.parent();
+            if (n == top) return true;
+            scope.leave();
+            next = n.next_sibling();
+        }
+        n = next;
     }
     return true;
 }
@@ -147,13 +220,19 @@ bool isBlank(std::string_view text) {
 } // namespace
 
 XmlParseResult XmlDocument::parse(std::string_view text) {
+    XmlParseResult result;
+    // Raw, as in references: pugixml lets them through, and they could not
+    // be written back.
+    if (const std::size_t at = XmlChars::findRefused(text); at != std::string_view::npos) {
+        result.error = "character not allowed in XML at offset " + std::to_string(at);
+        return result;
+    }
     auto doc = std::make_shared<pugi::xml_document>();
     // A fragment parse lets text without elements through; escapes are
     // decoded by us so that unknown entities are caught.
     const unsigned options =
         ((pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_escapes) | pugi::parse_fragment;
     pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-    XmlParseResult result;
     if (!parsed) {
         result.error = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
         return result;
@@ -190,6 +269,7 @@ XmlParseResult XmlDocument::parse(std::string_view text) {
 }
 
 XmlDocument XmlDocument::create(std::string_view rootName) {
+    if (!XmlChars::acceptable(rootName)) return {};
     auto doc = std::make_shared<pugi::xml_document>();
     doc->append_child(std::string(rootName).c_str());
     return XmlDocument(std::move(doc));
