@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlParseRules, ::testing::Values(
     ParseCase{"<a>\xEF\xBF\xBE</a>", false, false},
     ParseCase{"<a>\xEF\xBF\xBF</a>", false, false},
     ParseCase{"<a>\xED\xA0\x80</a>", false, false},
+    // Bytes that are no UTF-8 at all: a lone lead or continuation byte, an
+    // overlong form, past U+10FFFF.
+    ParseCase{"<a>\xC3</a>", false, false},
+    ParseCase{"<a>\x80</a>", false, false},
+    ParseCase{"<a b='\xC0\xAF'/>", false, false},
+    ParseCase{"<a>\xE0\x80\xAF</a>", false, false},
+    ParseCase{"<a>\xF4\x90\x80\x80</a>", false, false},
+    ParseCase{"<a\xFF/>", false, false},
+    ParseCase{"<a>\xEF<?pi?>\xBF\xBE</a>", false, false},
+    ParseCase{"<\xC3\xA9l\xC3\xA8ve nom='\xE2\x98\xBA \xF0\x9F\x98\x80'>\xE4\xB8\xAD</\xC3\xA9l\xC3\xA8ve>", true, true},
     ParseCase{"<a>&#x1;</a>", false, false},
     ParseCase{"<a>&#xFFFE;</a>", false, false},
     ParseCase{"<a b='\t\r\n'>\t\r\n\x7F\xC2\x85\xEF\xBF\xBD\xED\x9F\xBF</a>", true, true}));

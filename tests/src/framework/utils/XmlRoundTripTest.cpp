@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         Find{"TextsSplitByACommentEndingInBlanks",
              "<p:a xmlns:p=\"u\">p<:b q=\"1\"/>t<!-- c --> &#9;\t\t\t\t</p:a>"},
         Find{"CDataWithReferencesAndMarkup", "<a><![CDATA[&amp; <b> ]] >]]>&lt;</a>"},
-        Find{"ManyKindsOfText", "<a>x<!-- c -->&#32;<?pi?> <![CDATA[]]>y</a>"}),
+        Find{"ManyKindsOfText", "<a>x<!-- c -->&#32;<?pi?> <![CDATA[]]>y</a>"},
+        // Bytes that were no UTF-8 joined into U+FFFE once the processing
+        // instruction between them was dropped; such bytes are refused now.
+        Find{"NoUtf8JoinedAcrossADroppedNode", "<a t=\"x\">\xEF<?pi x?>\xBF\xBE</a>"},
+        Find{"NoUtf8JoinedAcrossAComment", "<p:a xmlns:p=\"u\">\xEF\xBF<!-- c -->\xBF</p:a>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Seeded mutations of the sample site's documents and a few of our own: the
@@ -97,7 +101,7 @@ TEST(XmlRoundTrip, HoldsForEveryMutationTheParseAccepts) {
 // change nothing.
 TEST(XmlSetters, RefuseWhatNoParseCouldReadBack) {
     const std::vector<std::string> refused = {"\x01", std::string("a\0b", 3), "x\x1Fy", "\x0B", "\xEF\xBF\xBE",
-                                              "\xEF\xBF\xBF", "\xED\xA0\x80"};
+                                              "\xEF\xBF\xBF", "\xED\xA0\x80", "\xC3", "\x80", "\xC0\xAF"};
     for (const std::string& bad : refused) {
         XmlDocument doc = XmlDocument::create("a");
         XmlNode root = doc.root();
