@@ -80,8 +80,9 @@ public:
     // Changes. Removed and replaced elements leave the tree but their
     // handles stay readable. A name or text holding a character XML refuses
     // (a control character other than tab, LF and CR, U+FFFE, U+FFFF, a
-    // surrogate) is refused: nothing changes, and the setter gives false
-    // (appendElement a null handle), since no parse could read it back.
+    // surrogate) or bytes that are no UTF-8 is refused: nothing changes, and
+    // the setter gives false (appendElement a null handle), since no parse
+    // could read it back.
     bool setAttribute(std::string_view name, std::string_view value);
     void removeAttribute(std::string_view name);
     // Replaces every child with one text.
