@@ -1,6 +1,7 @@
 #include "app/_Bookshelf.h"
 
 #include "app/ServiceRegistry.h"
+#include "framework/events/ProgresserEvent.h"
 #include "framework/net/Progresser.h"
 #include "framework/net/SessionMask.h"
 #include "framework/net/XMLLoader.h"
@@ -34,9 +35,15 @@ void _Bookshelf::handlerComplete(rt::Event&) {
     _src = *parsed.document;
     // One step, the definition, counted before the part is registered.
     _progresser = std::make_shared<Progresser>(booksCount() + 1);
-    _progresser->updateProgress(1);
+    countStep();
     if (preloader) preloader->addByProgresser("bookshelf", _progresser);
     dispatchEvent(rt::Event(INIT));
+}
+
+void _Bookshelf::countStep() {
+    _progresser->updateProgress(1);
+    dispatchEvent(ProgresserEvent(ProgresserEvent::PROGRESS, 1, _progresser->progressLoaded(),
+                                  _progresser->progressTotal()));
 }
 
 void _Bookshelf::finalize() {

@@ -19,8 +19,11 @@ class NetLoader;
 // The bookshelf, so far only what start-up needs of it: `load` fetches the
 // bookshelf definition, which passes the common reply check, reports its
 // one step into the preloader's part "bookshelf" and announces "init"; a
-// definition that does not parse is announced as "xmlParsingError". Its
-// books, the download list and the filter come later.
+// definition that does not parse is announced as "xmlParsingError". Each
+// step of its progress (the definition, then each book) is also announced
+// on the shelf as ProgresserEvent "progress2", so that whoever waits for
+// the whole shelf can tell a slow shelf from a stalled one. Its books, the
+// download list and the filter come later.
 class _Bookshelf : public rt::EventDispatcher, public IObject {
 public:
     static constexpr const char* INIT = "init";
@@ -41,6 +44,7 @@ public:
 
 private:
     void handlerComplete(rt::Event& event);
+    void countStep();
 
     std::shared_ptr<rt::NetLoader> _loader;
     XmlDocument _src;

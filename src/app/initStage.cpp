@@ -82,7 +82,7 @@ void initStage(const std::shared_ptr<rt::DisplayObjectContainer>& program) {
     auto messages = made(messageManager, std::make_shared<_MessageManager>(log), "messageManager");
     auto settings = made(publishVariables, std::make_shared<_PublishVariables>(), "publishVariables");
     auto texts = made(languageManager, std::make_shared<_LanguageManager>(), "languageManager");
-    made(formsManager, std::shared_ptr<IObject>(std::make_shared<FormsManager>()), "formsManager");
+    made(formsManager, std::shared_ptr<IFormsManager>(std::make_shared<FormsManager>()), "formsManager");
     auto themes = made(themeManager,
                        std::make_shared<ThemeManager>(std::make_shared<StyleDocumentSource>(local),
                                                       std::make_shared<StyleLog>(log, messages),
