@@ -64,7 +64,9 @@ XMLTextFormat titleFormat() { return Housebar::themeStyle("housebar.title").getT
 
 _StandardFlow::_StandardFlow() = default;
 
-_StandardFlow::~_StandardFlow() = default;
+// The command bus outlives the session: a flow dropped without finalize
+// leaves nothing on it.
+_StandardFlow::~_StandardFlow() { commander::removeCommandListener(Commands::GOTO_HOME, this, &_StandardFlow::handlerGotoHome); }
 
 void _StandardFlow::_configListeners() {
     commander::addCommandListener(Commands::GOTO_HOME, this, &_StandardFlow::handlerGotoHome);
