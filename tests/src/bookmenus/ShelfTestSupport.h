@@ -2,9 +2,10 @@
 
 // Shared by the tests of the covers and the bookshelf screen: a control
 // session with the stage layers, the sample theme and interface texts, our
-// own graphics, the application folder on the sample site as the build lays
-// it out (so covers load their images from it), and books built from the
-// site's packages or from packages written for a test.
+// own graphics, an application folder of its own holding the shipped logo
+// and the sample site's interface texts and cover images (as the build lays
+// them out), and books built from the site's packages or from packages
+// written for a test.
 
 #include "../framework/display/GroundTestSupport.h"
 
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +30,9 @@ namespace shelf_test {
 using source_tree::parse;
 using source_tree::readSourceFile;
 
-// The sample site as the build lays it out, with its generated pictures.
-inline std::string siteFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/../site/"; }
+// The build folder: the sample site with its generated pictures in site/,
+// the application's config/ in bin/.
+inline std::string buildFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/../"; }
 
 struct SampleBook {
     const char* isbn;
@@ -56,9 +59,17 @@ inline std::string package(const std::string& isbn, int width, int height, bool 
 }
 
 struct ShelfSession : ui_test::GroundSession {
+    std::string folder = rt::Files::createTempFolder().value_or("");
+
     ShelfSession() {
         BookshelfGraphics::registerAll(graphics);
-        rt::Files::setFolderOverride(rt::Files::Folder::Application, siteFolder());
+        copy("bin/config/logo.png", "config/logo.png");
+        copy("site/private/config/language.xml", "private/config/language.xml");
+        for (const auto& book : SAMPLE_BOOKS) {
+            const std::string cover = std::string("public/content/") + book.dir + "OEBPS/" + Cover::IMAGE_FILE;
+            copy("site/" + cover, cover);
+        }
+        rt::Files::setFolderOverride(rt::Files::Folder::Application, folder);
         // The interface texts from the site, as a reply would bring them.
         ::languageManager->load(rt::Request("private/config/language.xml"));
         EXPECT_TRUE(driver.waitUntil([] { return ::languageManager->inited(); })) << "no language document";
@@ -67,6 +78,15 @@ struct ShelfSession : ui_test::GroundSession {
     ~ShelfSession() {
         for (const auto& book : books) book->finalize();
         rt::Files::setFolderOverride(rt::Files::Folder::Application, std::nullopt);
+        rt::Files::removeFolder(folder);
+    }
+
+    void copy(const std::string& from, const std::string& to) const {
+        const auto target = std::filesystem::path(folder) / to;
+        std::filesystem::create_directories(target.parent_path());
+        std::error_code error;
+        std::filesystem::copy_file(buildFolder() + from, target, error);
+        EXPECT_FALSE(error) << from << ": " << error.message();
     }
 
     // A book in a folder of the site (relative to the application folder)
