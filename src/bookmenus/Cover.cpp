@@ -196,7 +196,7 @@ bool Cover::greyed() const { return _content && !_content->filters().empty(); }
 
 void Cover::showMask(bool on, bool withCaption) {
     if (finalized()) return;
-    _openedMask->setVisible(on);
+    _openedMask->setShown(on);
     if (on) _openedMask->setTextVisible(withCaption);
     _content->setFilters(on ? std::vector<std::shared_ptr<rt::Filter>>{greyFilter()}
                             : std::vector<std::shared_ptr<rt::Filter>>{});

@@ -20,6 +20,22 @@ OpenedMask::OpenedMask() : _txt(std::make_shared<rt::TextField>()) {
 }
 
 void OpenedMask::setSize(double width, double height) {
+    _width = width;
+    _height = height;
+    // A hidden mask is drawn when it is shown: a magnified row resizes it
+    // every frame.
+    if (visible()) redraw();
+}
+
+void OpenedMask::setShown(bool shown) {
+    const bool showing = shown && !visible();
+    setVisible(shown);
+    if (showing) redraw();
+}
+
+void OpenedMask::redraw() {
+    const double width = _width;
+    const double height = _height;
     auto& g = graphics();
     g.clear();
     _fill.beginFill(g);

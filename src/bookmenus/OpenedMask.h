@@ -16,12 +16,18 @@ class OpenedMask : public rt::Sprite {
 public:
     OpenedMask();
 
+    // Drawn at its size while shown; hidden it only keeps the size.
     void setSize(double width, double height);
+    void setShown(bool shown);
     void setTextVisible(bool value);
     bool textVisible() const;
     const std::shared_ptr<rt::TextField>& caption() const { return _txt; }
 
 private:
+    void redraw();
+
     XMLFill _fill;
+    double _width = 0;
+    double _height = 0;
     std::shared_ptr<rt::TextField> _txt;
 };
