@@ -3,8 +3,10 @@
 #include "runtime/display/DisplayGeometry.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Filter.h"
+#include "runtime/display/MaskArea.h"
 #include "runtime/display/RenderCache.h"
 #include "runtime/display/Stage.h"
+#include "runtime/input/InputDispatcher.h"
 
 #include <cmath>
 #include <numbers>
@@ -222,16 +224,9 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
         if (!b || !DisplayGeometry::containsClosed(*b, global)) return false;
     }
     // Masks further up clip too (our own was applied above).
-    for (const DisplayObject* o = parent_; o; o = o->parent_) {
-        if (!o->mask_) continue;
-        Point inMask = DisplayGeometry::maskToMasked(*o, *o->mask_).inverted().map(o->globalToLocal(global));
-        if (!DisplayGeometry::hitsShape(*o->mask_, inMask)) return false;
-    }
-    if (!shapeFlag && mask_) {
-        Point local = globalToLocal(global);
-        Point inMask = DisplayGeometry::maskToMasked(*this, *mask_).inverted().map(local);
-        if (!DisplayGeometry::hitsShape(*mask_, inMask)) return false;
-    }
+    for (const DisplayObject* o = parent_; o; o = o->parent_)
+        if (o->mask_ && !MaskArea(*o).contains(o->globalToLocal(global))) return false;
+    if (!shapeFlag && mask_ && !MaskArea(*this).contains(globalToLocal(global))) return false;
     return true;
 }
 
@@ -243,6 +238,23 @@ double DisplayObject::mouseX() const {
 double DisplayObject::mouseY() const {
     if (!stage_) return 0;
     return globalToLocal({stage_->mouseX(), stage_->mouseY()}).y;
+}
+
+void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
+    if (Stage* s = stage()) s->input().startDrag(*this, lockCenter, bounds);
+}
+
+void DisplayObject::stopDrag() {
+    // The object may have left the stage while it was dragged.
+    InputDispatcher::forEach([this](InputDispatcher& d) { d.stopDrag(*this); });
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::dropTarget() const {
+    std::shared_ptr<DisplayObject> found;
+    InputDispatcher::forEach([&](InputDispatcher& d) {
+        if (!found) found = d.dropTargetOf(*this);
+    });
+    return found;
 }
 
 void DisplayObject::paintContent(QPainter&) const {}

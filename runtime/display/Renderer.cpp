@@ -4,7 +4,9 @@
 #include "runtime/display/DisplayGeometry.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Filter.h"
+#include "runtime/display/MaskArea.h"
 #include "runtime/display/PathRect.h"
+#include "runtime/display/QtTransform.h"
 #include "runtime/display/RenderCache.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -19,29 +21,8 @@ namespace rt {
 
 namespace {
 
-QTransform toQt(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
-
-// The clipping area of a mask subtree in device space.
-void collectOutline(const DisplayObject& o, const QTransform& world, std::vector<QPainterPath>& out) {
-    QPainterPath local;
-    if (auto* s = dynamic_cast<const Shape*>(&o)) local = s->graphics().outline();
-    else if (auto* sp = dynamic_cast<const Sprite*>(&o)) local = sp->graphics().outline();
-    else if (Rect r = o.contentBounds(true); r != Rect{}) local.addRect(QRectF(r.x, r.y, r.width, r.height));
-    if (!local.isEmpty()) out.push_back(world.map(local));
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-        for (auto& child : c->children())
-            if (child->visible() && !child->isMask()) collectOutline(*child, toQt(child->matrix()) * world, out);
-}
-
 QPainterPath maskArea(const DisplayObject& masked, const QTransform& maskedWorld) {
-    const DisplayObject& mask = *masked.mask();
-    QTransform maskWorld = toQt(DisplayGeometry::maskToMasked(masked, mask)) * maskedWorld;
-    std::vector<QPainterPath> pieces;
-    collectOutline(mask, maskWorld, pieces);
-    if (pieces.empty()) return {};
-    QPainterPath area = pieces.front();
-    for (std::size_t i = 1; i < pieces.size(); ++i) area = area.united(pieces[i]);
-    return area;
+    return maskedWorld.map(MaskArea(masked).path());
 }
 
 bool paintsCleanly(const DisplayObject& o) {
@@ -63,7 +44,7 @@ public:
         if (!asRoot && (!o.visible() || o.isMask())) return;
         double opacity = asRoot ? parentOpacity : parentOpacity * o.alpha();
         if (!(opacity > 0)) return;
-        QTransform world = asRoot ? rootWorld : toQt(o.matrix()) * parentWorld;
+        QTransform world = asRoot ? rootWorld : toQTransform(o.matrix()) * parentWorld;
 
         bool clipped = false;
         if (!asRoot && o.mask()) {
@@ -167,7 +148,7 @@ void Renderer::renderSnapshot(QPainter& painter, const DisplayObject& source, co
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     QTransform base = painter.worldTransform();
-    RenderPass(painter).draw(source, base, painter.opacity(), true, toQt(matrix) * base);
+    RenderPass(painter).draw(source, base, painter.opacity(), true, toQTransform(matrix) * base);
     painter.restore();
 }
 

@@ -1,6 +1,8 @@
 #include "runtime/display/Stage.h"
 
 #include "runtime/core/Scheduler.h"
+#include "runtime/display/FocusEvent.h"
+#include "runtime/display/InteractiveObject.h"
 #include "runtime/display/Renderer.h"
 #include "runtime/input/InputDispatcher.h"
 
@@ -50,6 +52,29 @@ double Stage::frameRate() const { return Scheduler::instance().frameRate(); }
 void Stage::setFrameRate(double fps) { Scheduler::instance().setFrameRate(fps); }
 
 void Stage::invalidate() { Scheduler::instance().requestRender(); }
+
+void Stage::setFocus(const std::shared_ptr<InteractiveObject>& f) {
+    const auto old = focus_.lock();
+    if (old == f) return;
+    // Listeners of focusOut already see the new holder as the stage focus.
+    focus_ = f;
+    if (old) {
+        auto e = std::make_shared<FocusEvent>(FocusEvent::FOCUS_OUT);
+        e->relatedObject = f;
+        old->dispatchEvent(e);
+    }
+    // A focusOut listener may have moved the focus elsewhere.
+    if (f && focus_.lock() == f) {
+        auto e = std::make_shared<FocusEvent>(FocusEvent::FOCUS_IN);
+        e->relatedObject = old;
+        f->dispatchEvent(e);
+    }
+}
+
+InputDispatcher& Stage::input() {
+    if (!input_) input_ = std::make_unique<InputDispatcher>(*this);
+    return *input_;
+}
 
 void Stage::setColor(Rgb c) {
     if (c == color_) return;

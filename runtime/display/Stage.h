@@ -11,13 +11,6 @@ namespace rt {
 class InputDispatcher;
 class InteractiveObject;
 
-struct StageEvents {
-    // Sent to the old focus holder when a press moves the focus away.
-    static constexpr const char* FOCUS_IN = "focusIn";     // bubbles, to the new holder
-    static constexpr const char* FOCUS_OUT = "focusOut";   // bubbles, to the old holder
-    static constexpr const char* MOUSE_FOCUS_CHANGE = "mouseFocusChange"; // to the old holder
-};
-
 // The root of a display tree shown in one window (or in a test). Its size is
 // set by the host window or the test driver; resize is announced once when it
 // first has a size, and on every later change.
@@ -25,8 +18,6 @@ class Stage : public DisplayObjectContainer {
 public:
     Stage();
     ~Stage() override;
-
-    std::shared_ptr<Stage> selfStage() { return std::static_pointer_cast<Stage>(shared_from_this()); }
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
