@@ -3,6 +3,8 @@
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/InteractiveObject.h"
+#include "runtime/display/PaintArea.h"
+#include "runtime/display/QtTransform.h"
 #include "runtime/display/Renderer.h"
 #include "runtime/input/InputDispatcher.h"
 
@@ -82,20 +84,43 @@ void Stage::setColor(Rgb c) {
     markChanged();
 }
 
-QImage Stage::renderToImage() const {
+QImage Stage::renderToImage(Renderer::Caches caches) const {
     QImage image(std::max(0, width_), std::max(0, height_), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;
     QPainter painter(&image);
-    renderTo(painter);
+    renderTo(painter, caches);
     return image;
 }
 
-void Stage::renderTo(QPainter& painter) const {
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRect(0, 0, width_, height_), QColor::fromRgb(0xFF000000u | (color_ & 0xFFFFFFu)));
-    painter.restore();
-    Renderer::renderTree(painter, *this);
+void Stage::renderTo(QPainter& painter, Renderer::Caches caches) const {
+    const QRect device(0, 0, std::max(0, width_), std::max(0, height_));
+    // Records are a function of what they record; bringing them up to date
+    // lets the columns skip what lies outside them.
+    if (caches == Renderer::Caches::Reuse) PaintArea::of(*this, toQTransform(matrix()), device, true);
+    paintParts(painter, device, caches);
+}
+
+void Stage::paint(QPainter& painter, const QRegion& area) {
+    damage_.settle();
+    paintParts(painter, area, Renderer::Caches::Reuse);
+    damage_.painted(area);
+}
+
+void Stage::paintParts(QPainter& painter, const QRegion& area, Renderer::Caches caches) const {
+    const QRect device(0, 0, std::max(0, width_), std::max(0, height_));
+    const QColor background = QColor::fromRgb(0xFF000000u | (color_ & 0xFFFFFFu));
+    // One rectangle at a time: a plain clip keeps Qt on its fast paths.
+    for (const QRect& r : area) {
+        const QRect part = r & device;
+        if (part.isEmpty()) continue;
+        painter.save();
+        painter.setClipRect(part);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(part, background);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Renderer::renderArea(painter, *this, part, device, caches);
+        painter.restore();
+    }
 }
 
 } // namespace rt

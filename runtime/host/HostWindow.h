@@ -12,7 +12,8 @@ class Stage;
 
 // The window that shows one stage, unscaled, at the window's size. It paints
 // only when the stage changed (after each tick, and right after an input
-// event that changed something) and turns Qt's input into the stage's.
+// event that changed something), only what changed (all of it when shown
+// or resized), and turns Qt's input into the stage's.
 class HostWindow : public QRasterWindow {
     Q_OBJECT
 public:
