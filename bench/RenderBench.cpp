@@ -1,7 +1,16 @@
 // A landscape spread: two 1536x2048 page bitmaps scaled to fit a 2048x1536
-// stage side by side, with toolbar-like controls over them. Qt's raster
-// engine spreads large image work over threads, so CPU time is that of the
-// whole process: steadier than wall time on a busy machine.
+// stage side by side, with toolbar-like controls, a shadowed form, stickers
+// and a cached panel over them. Qt's raster engine spreads large image work
+// over threads, so CPU time is that of the whole process: steadier than
+// wall time on a busy machine. BM_Ratios takes the three figures the
+// renderer is held to in one run:
+//   control_vs_area        one toolbar button changed, repainted, against the
+//                          same change on a stage holding only what lies in
+//                          its area (at most 1.2)
+//   cached_move_vs_bitmap  the cacheAsBitmap panel dragged, against dragging
+//                          a plain bitmap of it (at most 1.1)
+//   full_frame_vs_floor    a whole frame against QPainter drawing the two
+//                          bare page bitmaps (at most 1.3)
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DropShadowFilter.h"
@@ -74,6 +83,7 @@ struct Scene {
     std::vector<std::shared_ptr<rt::Sprite>> controls;
     std::shared_ptr<rt::Sprite> shadowed; // the one that changes
     std::shared_ptr<rt::DisplayObject> panel; // the one that moves
+    std::vector<std::shared_ptr<rt::Bitmap>> pageBitmaps;
     QImage pages[2] = {makePage(0), makePage(1)};
 
     // standIn: the panel is a plain bitmap of what it shows.
@@ -85,6 +95,7 @@ struct Scene {
             bitmap->setScaleY(kPageScale);
             bitmap->setX(i * kPageW * kPageScale);
             stage->addChild(bitmap);
+            pageBitmaps.push_back(bitmap);
         }
         auto cached = makePanel();
         if (standIn) {
@@ -258,6 +269,35 @@ void BM_FullFrame(benchmark::State& state) {
     }
 }
 
+// The whole frame drawn anew, every kept bitmap made again: the first
+// frame, or one after a zoom of the pages.
+void BM_FullFrameAnew(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        QPainter p(&target());
+        s.stage->renderTo(p, rt::Renderer::Caches::Bypass);
+        p.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+// A step of a pinch zoom: both pages at a new scale, their bitmaps made
+// again at it, and the host repaints.
+void BM_PageZoomStep(benchmark::State& state) {
+    Scene& s = scene();
+    repaint(*s.stage);
+    int step = 0;
+    for (auto _ : state) {
+        const double scale = kPageScale * ((++step % 2) ? 1.01 : 1.0);
+        for (auto& page : s.pageBitmaps) {
+            page->setScaleX(scale);
+            page->setScaleY(scale);
+        }
+        repaint(*s.stage);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The same two bitmaps through the stage: the renderer's own cost.
 void BM_StagePagesOnly(benchmark::State& state) {
     Scene& s = scene();
@@ -410,6 +450,8 @@ BENCHMARK(BM_DropShadowFilter)->Unit(benchmark::kMillisecond)->MeasureProcessCPU
 BENCHMARK(BM_FloorTwoBitmaps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_StagePagesOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrameAnew)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageZoomStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_OneControlChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ControlAreaAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CachedPanelMove)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -9,10 +9,11 @@ namespace rt {
 
 class DisplayObject;
 
-// Draws display trees with QPainter: transforms, alpha, masks as clips.
-// Objects with filters or cacheAsBitmap are drawn into a bitmap of their
-// own, which is kept until something in them changes; everything else goes
-// straight to the target.
+// Draws display trees with QPainter: transforms, alpha, masks. Objects with
+// filters, a mask or cacheAsBitmap, and on a stage those whose drawing Qt
+// rounds differently in every part painted (see PaintArea), are drawn into
+// a bitmap of their own, kept until something in them changes; everything
+// else goes straight to the target.
 class Renderer {
 public:
     enum class Caches { Reuse, Bypass };
