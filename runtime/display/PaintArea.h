@@ -35,9 +35,6 @@ public:
     static bool drawsAsLayer(const DisplayObject& o, const QTransform& world);
     // Asked for or needed: such objects keep a bitmap inside another's too.
     static bool keepsLayer(const DisplayObject& o);
-    // Solid fills, bitmaps unsmoothed or on whole pixels, nothing at all:
-    // the same in any part painted.
-    static bool paintsAlikeInParts(const DisplayObject& o, const QTransform& world);
     // Nothing when the subtree draws nothing. With useCache off the kept
     // bitmap is neither asked nor counted as good.
     static std::optional<Layer> layer(const DisplayObject& o, const QTransform& exactWorld, const QRect& device,
@@ -62,6 +59,9 @@ public:
     static const DisplayObject* shownBy(const DisplayObject& o);
 
 private:
+    // Solid fills, bitmaps unsmoothed or on whole pixels, nothing at all:
+    // the same in any part painted.
+    static bool paintsAlikeInParts(const DisplayObject& o, const QTransform& world);
     // stageFrame: on the stage itself (see drawsAsLayer); otherwise within
     // an object's own bitmap, where nothing is cut at a device's edge.
     static QRect extent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,

@@ -22,13 +22,6 @@ QRect deviceOf(const QPainter& painter) {
 
 } // namespace
 
-void Renderer::renderTree(QPainter& painter, const DisplayObject& root) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    RenderPass(painter, deviceOf(painter), true, false).draw(root, painter.worldTransform(), painter.opacity(), false);
-    painter.restore();
-}
-
 void Renderer::renderArea(QPainter& painter, const DisplayObject& stage, const QRect& area, const QRect& device,
                           Caches caches) {
     painter.save();

@@ -18,9 +18,6 @@ class Renderer {
 public:
     enum class Caches { Reuse, Bypass };
 
-    // The tree below the painter's current transform: the root with its own
-    // transform, alpha, visibility, mask and filters.
-    static void renderTree(QPainter& painter, const DisplayObject& root);
     // A stage's part `area` (the painter clipped to it, no transform), drawn
     // so that it equals the same part of a whole paint bit for bit. Reusing
     // caches, subtrees whose recorded pixels still hold and lie outside it
