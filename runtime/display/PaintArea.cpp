@@ -53,9 +53,9 @@ bool PaintArea::paintsAlikeInParts(const DisplayObject& o, const QTransform& wor
     if (o.drawnBounds() == Rect{}) return true;
     if (auto* s = dynamic_cast<const Shape*>(&o)) return s->graphics().solidOnly();
     if (auto* s = dynamic_cast<const Sprite*>(&o)) return s->graphics().solidOnly();
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        if (world.type() > QTransform::TxScale) return false;
-        if (!b->smoothing()) return true;
+    if (dynamic_cast<const Bitmap*>(&o)) {
+        // Only a plain copy: Qt rounds a bitmap's edge at part pixels, and
+        // scales it, differently for every part painted.
         auto whole = [](double v) { return v == std::round(v); };
         return world.type() <= QTransform::TxTranslate && whole(world.dx()) && whole(world.dy());
     }

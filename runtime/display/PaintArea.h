@@ -29,9 +29,9 @@ public:
     // Drawn through a bitmap of its own on the stage: asked for
     // (cacheAsBitmap), needed for what it does (filters, a mask), or because
     // Qt would draw its own content differently in every part of the target
-    // painted (gradients, lines, smoothed, scaled or turned bitmaps, text
-    // fields: their fetchers and edge walkers step from where the painted
-    // part starts). world: the object's transform to the stage.
+    // painted (gradients, lines, bitmaps scaled, turned or off whole pixels,
+    // text fields: their fetchers and edge walkers step from where the
+    // painted part starts). world: the object's transform to the stage.
     static bool drawsAsLayer(const DisplayObject& o, const QTransform& world);
     // Asked for or needed: such objects keep a bitmap inside another's too.
     static bool keepsLayer(const DisplayObject& o);
@@ -59,8 +59,8 @@ public:
     static const DisplayObject* shownBy(const DisplayObject& o);
 
 private:
-    // Solid fills, bitmaps unsmoothed or on whole pixels, nothing at all:
-    // the same in any part painted.
+    // Solid fills, bitmaps copied onto whole pixels, nothing at all: the
+    // same in any part painted.
     static bool paintsAlikeInParts(const DisplayObject& o, const QTransform& world);
     // stageFrame: on the stage itself (see drawsAsLayer); otherwise within
     // an object's own bitmap, where nothing is cut at a device's edge.
