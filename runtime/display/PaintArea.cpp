@@ -8,6 +8,7 @@
 #include "runtime/display/QtTransform.h"
 #include "runtime/display/RenderCache.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 
 #include <cmath>
@@ -125,8 +126,13 @@ QRect PaintArea::extent(const DisplayObject& o, const QTransform& world, const Q
 QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
                              bool record) {
     QRect area;
-    Rect own = o.drawnBounds();
-    if (own != Rect{}) area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+    if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
+        // It draws the state it shows as a child, shadows and all.
+        if (const auto& shown = button->currentStateObject())
+            area = extent(*shown, toQTransform(shown->matrix()) * world, device, false, false);
+    } else if (Rect own = o.drawnBounds(); own != Rect{}) {
+        area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+    }
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children())
             area |= extent(*child, toQTransform(child->matrix()) * world, device, stageFrame, record);

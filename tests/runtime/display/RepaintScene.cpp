@@ -3,6 +3,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/ColorMatrixFilter.h"
 #include "runtime/display/DropShadowFilter.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 
 #include <algorithm>
@@ -141,6 +142,18 @@ RepaintScene::RepaintScene(Stage& stage) {
     cached->addChild(keep(label("cached", 6, 4)));
     cached->addChild(keep(rectShape(70, 5, 12, 20, 0x884488)));
 
+    // A button symbol whose pressed look casts a shadow.
+    auto up = rectShape(0, 0, 40, 24, 0x6688AA);
+    auto down = std::make_shared<Sprite>();
+    down->graphics().beginGradientFill(GradientType::Linear, {0x334455, 0x99AABB}, {1, 1}, {0, 255},
+                                       Matrix::gradientBox(40, 24, M_PI / 2));
+    down->graphics().drawRoundRect(0, 0, 40, 24, 8);
+    down->setFilters({std::make_shared<DropShadowFilter>(4, 45, 0, 0.7, 3, 3)});
+    auto symbol = keep(std::make_shared<SimpleButton>(up, up, down, up));
+    symbol->setPosition(150.5, 200);
+    stage.addChild(symbol);
+    buttons.push_back(symbol);
+
     // Loose masks, for the scripts to hand out.
     masks.push_back(rectShape(0, 0, 80, 60, 0));
     auto round = std::make_shared<Shape>();
@@ -151,7 +164,7 @@ RepaintScene::RepaintScene(Stage& stage) {
 
 std::string RepaintScript::step() {
     static const char* kinds[] = {"move", "resize", "recolour", "add", "remove", "reorder", "mask",
-                                  "alpha", "filter", "text", "cache", "visible", "turn"};
+                                  "alpha", "filter", "text", "cache", "visible", "turn", "press"};
     std::string kind = kinds[pick(std::size(kinds))];
     std::ostringstream what;
     what << kind;
@@ -160,6 +173,11 @@ std::string RepaintScript::step() {
         static const char* words[] = {"", "page", "Zoom 120%", "a longer line of words", "ok"};
         if (coin()) t->setText(words[pick(std::size(words))]);
         else t->appendText(" more");
+        return what.str();
+    }
+    if (kind == "press") {
+        auto& b = s_.buttons[pick(s_.buttons.size())];
+        b->showState(b->state() == ButtonState::Down ? ButtonState::Up : ButtonState::Down);
         return what.str();
     }
     if (kind == "add") {

@@ -4,6 +4,7 @@
 // repaints against whole ones.
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 
@@ -19,7 +20,7 @@ constexpr int kRepaintW = 320, kRepaintH = 240;
 // A gradient ground, a shadowed card with text and a cached badge, a button
 // with an inner shadow, a mitred star, a hairline wave, a masked bitmap and
 // a greyed one, a turned and scaled group with a masked child, a cached
-// group. Everything that can change is listed.
+// group, a button symbol. Everything that can change is listed.
 struct RepaintScene {
     explicit RepaintScene(Stage& stage);
 
@@ -28,6 +29,7 @@ struct RepaintScene {
     std::vector<std::shared_ptr<Shape>> masks;                       // used only as masks
     std::vector<std::shared_ptr<TextField>> texts;
     std::vector<std::shared_ptr<BitmapData>> pixels;
+    std::vector<std::shared_ptr<SimpleButton>> buttons;
 
     template <class T> std::shared_ptr<T> keep(std::shared_ptr<T> o) {
         objects.push_back(o);
@@ -39,7 +41,7 @@ struct RepaintScene {
 
 // Seeded random changes of every kind: move, resize, turn, recolour, add
 // (new or taken off before), remove, reorder, mask, alpha, filter, text,
-// cache, visibility.
+// cache, visibility, a button's press.
 class RepaintScript {
 public:
     RepaintScript(RepaintScene& scene, unsigned seed) : s_(scene), rng_(seed) {}
