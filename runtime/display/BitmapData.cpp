@@ -1,6 +1,7 @@
 #include "runtime/display/BitmapData.h"
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/QtTransform.h"
 #include "runtime/display/Renderer.h"
 
 #include <QPainter>
@@ -158,7 +159,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
     QPainter painter(&image_);
     if (clipRect) painter.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
-    painter.setTransform(QTransform(matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty));
+    painter.setTransform(toQTransform(matrix));
     painter.drawImage(QPointF(0, 0), copy);
     painter.end();
     changed();

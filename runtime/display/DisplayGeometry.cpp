@@ -1,6 +1,7 @@
 #include "runtime/display/DisplayGeometry.h"
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MaskArea.h"
 
 #include <algorithm>
 
@@ -34,33 +35,29 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
     return Rect{l, t, r - l, bt - t};
 }
 
-std::optional<Rect> bounds(const DisplayObject& o, const Matrix& m, bool strokes, bool applyMasks) {
+std::optional<Rect> bounds(const DisplayObject& o, const Matrix& m, bool strokes) {
     Extent e;
     Rect own = o.contentBounds(strokes);
     if (own != Rect{}) e.add(m.mapRect(own));
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children())
-            if (auto b = bounds(*child, m * child->matrix(), strokes, applyMasks)) e.add(*b);
+            if (auto b = bounds(*child, m * child->matrix(), strokes)) e.add(*b);
     auto result = e.rect();
-    if (applyMasks && result && o.mask()) {
-        // A mask's own masks are not followed: masks do not chain.
-        auto clip = bounds(*o.mask(), m * DisplayGeometry::maskToMasked(o, *o.mask()), strokes, false);
+    if (result && o.mask()) {
+        auto clip = MaskArea(o).bounds(m, strokes);
         result = clip ? intersect(*result, *clip) : std::nullopt;
     }
     return result;
 }
 
-bool hits(const DisplayObject& o, Point p, bool applyMasks) {
-    if (applyMasks && o.mask()) {
-        Point inMask = DisplayGeometry::maskToMasked(o, *o.mask()).inverted().map(p);
-        if (!hits(*o.mask(), inMask, false)) return false;
-    }
+bool hits(const DisplayObject& o, Point p) {
+    if (o.mask() && !MaskArea(o).contains(p)) return false;
     if (o.hitTestContent(p, true)) return true;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) {
             const auto& child = *it;
             if (!child->visible() || child->isMask()) continue;
-            if (hits(*child, child->matrix().inverted().map(p), applyMasks)) return true;
+            if (hits(*child, child->matrix().inverted().map(p))) return true;
         }
     }
     return false;
@@ -74,10 +71,10 @@ const DisplayObject* top(const DisplayObject* o) {
 } // namespace
 
 std::optional<Rect> DisplayGeometry::subtreeBounds(const DisplayObject& o, const Matrix& toTarget, bool withStrokes) {
-    return bounds(o, toTarget, withStrokes, true);
+    return bounds(o, toTarget, withStrokes);
 }
 
-bool DisplayGeometry::hitsShape(const DisplayObject& o, Point local) { return hits(o, local, true); }
+bool DisplayGeometry::hitsShape(const DisplayObject& o, Point local) { return hits(o, local); }
 
 Matrix DisplayGeometry::matrixBetween(const DisplayObject* from, const DisplayObject* to) {
     // Up to an ancestor (the usual case) without inverting anything.

@@ -3,8 +3,10 @@
 #include "runtime/display/DisplayGeometry.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Filter.h"
+#include "runtime/display/MaskArea.h"
 #include "runtime/display/RenderCache.h"
 #include "runtime/display/Stage.h"
+#include "runtime/input/InputDispatcher.h"
 
 #include <cmath>
 #include <numbers>
@@ -27,8 +29,12 @@ DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
     // The masked object owns its mask, so nothing can still point at us as
-    // its mask; only our own mask's back pointer needs clearing.
-    if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;
+    // its mask; only our own mask's back pointer needs clearing. The mask
+    // shows as itself again.
+    if (mask_ && mask_->maskedBy_ == this) {
+        mask_->maskedBy_ = nullptr;
+        mask_->placementChanged();
+    }
 }
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
@@ -137,18 +143,29 @@ DisplayObject* DisplayObject::root() const {
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m.get() == this || m == mask_) return;
-    if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;
     if (m && m->maskedBy_) {
         // A mask clips one object at a time: the last one to take it wins.
         DisplayObject* previous = m->maskedBy_;
         previous->mask_.reset();
+        m->maskedBy_ = nullptr;
         previous->changed();
     }
+    // A mask is not drawn: where the new one showed as itself is repainted,
+    // and the old one shows as itself again.
+    if (m) m->placementChanged();
+    auto old = std::move(mask_);
+    if (old && old->maskedBy_ == this) old->maskedBy_ = nullptr;
     mask_ = std::move(m);
-    if (mask_) {
-        mask_->maskedBy_ = this;
-        mask_->placementChanged();
-    }
+    if (mask_) mask_->maskedBy_ = this;
+    if (old) old->placementChanged();
+    changed();
+}
+
+void DisplayObject::setCacheAsBitmap(bool v) {
+    if (v == cacheAsBitmap_) return;
+    cacheAsBitmap_ = v;
+    if (!v) renderCache().layer = {};
+    // It moves to whole pixels, or off them.
     changed();
 }
 
@@ -161,7 +178,7 @@ void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> f) {
         filters_.push_back(filter ? filter->clone() : nullptr);
         any = any || filter;
     }
-    if (!any) renderCache_.reset();
+    if (!any && !cacheAsBitmap_ && renderCache_) renderCache_->layer = {};
     changed();
 }
 
@@ -222,16 +239,9 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
         if (!b || !DisplayGeometry::containsClosed(*b, global)) return false;
     }
     // Masks further up clip too (our own was applied above).
-    for (const DisplayObject* o = parent_; o; o = o->parent_) {
-        if (!o->mask_) continue;
-        Point inMask = DisplayGeometry::maskToMasked(*o, *o->mask_).inverted().map(o->globalToLocal(global));
-        if (!DisplayGeometry::hitsShape(*o->mask_, inMask)) return false;
-    }
-    if (!shapeFlag && mask_) {
-        Point local = globalToLocal(global);
-        Point inMask = DisplayGeometry::maskToMasked(*this, *mask_).inverted().map(local);
-        if (!DisplayGeometry::hitsShape(*mask_, inMask)) return false;
-    }
+    for (const DisplayObject* o = parent_; o; o = o->parent_)
+        if (o->mask_ && !MaskArea(*o).contains(o->globalToLocal(global))) return false;
+    if (!shapeFlag && mask_ && !MaskArea(*this).contains(globalToLocal(global))) return false;
     return true;
 }
 
@@ -245,28 +255,74 @@ double DisplayObject::mouseY() const {
     return globalToLocal({stage_->mouseX(), stage_->mouseY()}).y;
 }
 
+void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
+    if (Stage* s = stage()) s->input().startDrag(*this, lockCenter, bounds);
+}
+
+void DisplayObject::stopDrag() {
+    // The object may have left the stage while it was dragged.
+    InputDispatcher::forEach([this](InputDispatcher& d) { d.stopDrag(*this); });
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::dropTarget() const {
+    std::shared_ptr<DisplayObject> found;
+    InputDispatcher::forEach([&](InputDispatcher& d) {
+        if (!found) found = d.dropTargetOf(*this);
+    });
+    return found;
+}
+
 void DisplayObject::paintContent(QPainter&) const {}
 
-void DisplayObject::changed() {
+void DisplayObject::versionUp() {
     // Masks clipping each other in a ring must not send this round forever.
     static int depth = 0;
     if (depth > 8) return;
     ++depth;
-    DisplayObject* o = this;
-    for (;; o = o->parent_) {
+    for (DisplayObject* o = this; o; o = o->parent_) {
         ++o->contentVersion_;
-        if (!o->parent_) break;
+        // A mask, or anything in one, shows through the object it clips.
+        if (o->maskedBy_) o->maskedBy_->changed();
     }
-    // A loose mask reaches the screen through the object it clips.
-    if (!o->stage_ && o->maskedBy_) o->maskedBy_->changed();
-    if (stage_) stage_->markChanged();
     --depth;
 }
 
+void DisplayObject::changed() {
+    versionUp();
+    if (stage_) stage_->objectChanged(*this);
+}
+
 void DisplayObject::placementChanged() {
-    if (parent_) parent_->changed();
-    else if (maskedBy_) maskedBy_->changed();
-    if (stage_) stage_->markChanged();
+    if (parent_) parent_->versionUp();
+    if (maskedBy_) maskedBy_->changed();
+    masksAcrossChanged();
+    if (stage_) stage_->objectChanged(*this);
+}
+
+void DisplayObject::masksAcrossChanged() {
+    auto within = [this](const DisplayObject* o) {
+        for (; o; o = o->parent_)
+            if (o == this) return true;
+        return false;
+    };
+    std::vector<DisplayObject*> clipsElsewhere;
+    auto visit = [&](auto& self, DisplayObject& n) -> void {
+        // Through the tree only: a mask in no tree or another one counts as
+        // a sibling of what it clips, wherever its tree stands.
+        if (n.mask_ && n.mask_->parent_ && !within(n.mask_.get()) && n.mask_->root() == n.root())
+            clipsElsewhere.push_back(&n);
+        if (&n != this && n.maskedBy_ && !within(n.maskedBy_) && n.maskedBy_->root() == n.root())
+            clipsElsewhere.push_back(n.maskedBy_);
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&n))
+            for (auto& child : c->children()) self(self, *child);
+    };
+    visit(visit, *this);
+    for (DisplayObject* o : clipsElsewhere) o->changed();
+}
+
+RenderCache& DisplayObject::renderCache() const {
+    if (!renderCache_) renderCache_ = std::make_shared<RenderCache>();
+    return *renderCache_;
 }
 
 void DisplayObject::clearStageSilently() {
@@ -284,7 +340,6 @@ void DisplayObject::setStage(Stage* s) {
     }
     if (s) {
         stage_ = s;
-        s->markChanged();
         dispatchEvent(Event(DisplayEvents::ADDED_TO_STAGE));
     }
 }

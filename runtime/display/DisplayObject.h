@@ -75,14 +75,19 @@ public:
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m);
     bool isMask() const { return maskedBy_ != nullptr; }
+    // The object this one clips, while it is a mask.
+    const DisplayObject* maskedObject() const { return maskedBy_; }
 
     // Empty entries are skipped when drawing.
     const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
     void setFilters(std::vector<std::shared_ptr<Filter>> f);
 
-    // Optional cached bitmap of the object, as drawn (left as a flag).
+    // Draws the subtree once into a bitmap of device pixels and shows that
+    // while nothing in it changes; the object then sits on whole pixels, so
+    // a move only moves the bitmap. Filters, a mask or a turn (rotation)
+    // make an object cached too.
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
-    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    void setCacheAsBitmap(bool v);
 
     // --- Geometry ---
     Matrix matrix() const;            // local to parent
@@ -96,6 +101,9 @@ public:
     Rect getRect(const DisplayObject* targetSpace) const;
     // Own drawing only, local space (no children).
     virtual Rect contentBounds(bool withStrokes = true) const;
+    // Where the own drawing may put pixels, local space: the bounds with
+    // lines' joints and caps at their widest. Repainting goes by it.
+    virtual Rect drawnBounds() const { return contentBounds(true); }
 
     // Stage coordinates. Without shapeFlag: within the bounds. With it: on the
     // drawing itself (alpha-0 fills still hit). Masks clip both.
@@ -120,11 +128,14 @@ public:
     // --- Drawing (the renderer calls these) ---
     // Draws this object's own content in local coordinates.
     virtual void paintContent(QPainter& painter) const;
-    // Marks the stage as needing a paint.
+    // This object's own drawing changed: its stage repaints where it was
+    // and where it is now.
     void changed();
     // Bumped by every change to this object's drawing or its subtree's; the
-    // renderer keys its cached filter results on it.
+    // renderer keys its kept bitmaps and records on it.
     std::uint64_t contentVersion() const { return contentVersion_; }
+    // The renderer's bookkeeping for this object.
+    RenderCache& renderCache() const;
 
     // Events bubble and capture through the parent chain.
     EventDispatcher* eventParent() const override;
@@ -132,13 +143,19 @@ public:
 protected:
     friend class DisplayObjectContainer;
     friend class Stage;
-    friend class Renderer;
     // Called by the parent when it or an ancestor joins or leaves a stage.
     virtual void setStage(Stage* s);
     void setParentInternal(DisplayObjectContainer* p) { parent_ = p; }
-    // Position, scale, rotation, alpha or visibility changed: the parent's
-    // picture changes but this object's own cached drawing stays valid.
+    // Position, scale, rotation, alpha, visibility or place in the tree
+    // changed: the parent's picture changes (and the stage repaints where
+    // the object was and is), but the object's own kept bitmap stays good.
     void placementChanged();
+    // Counts a change of the subtree's picture here and up the tree, and in
+    // the objects clipped by masks on the way.
+    void versionUp();
+    // The subtree moved against the rest of its tree: masks that link the
+    // two now clip elsewhere.
+    void masksAcrossChanged();
     // Forgets the stage in this subtree without events (a parent is dying).
     void clearStageSilently();
 

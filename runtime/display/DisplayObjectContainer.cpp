@@ -40,9 +40,11 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->setParentInternal(this);
-    changed();
+    versionUp();
     child->dispatchEvent(Event(DisplayEvents::ADDED, true));
     if (stage() && child->parent() == this) child->setStage(stage());
+    // Only where the child now stands is painted again.
+    if (child->parent() == this) child->placementChanged();
     return child;
 }
 
@@ -66,6 +68,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     // Both go out while the child is still in place, so listeners can see
     // where it was.
     child->dispatchEvent(Event(DisplayEvents::REMOVED, true));
+    // Only where the child stood is painted again.
+    if (child->parent() == this) child->placementChanged();
     if (child->stage() && child->parent() == this) child->setStage(nullptr);
     // A listener may have moved or removed it already.
     if (child->parent() != this) return child;
@@ -73,7 +77,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     if (it != children_.end()) children_.erase(it);
     child->setParentInternal(nullptr);
     if (child->stage()) child->setStage(nullptr);
-    changed();
+    versionUp();
     return child;
 }
 
@@ -108,7 +112,8 @@ void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int in
     DisplayObjectPtr keep = children_[from];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
-    changed();
+    // What the moved child covers may now lie over or under others.
+    keep->placementChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
@@ -127,7 +132,8 @@ void DisplayObjectContainer::swapChildrenAt(int i, int j) {
     }
     if (i == j) return;
     std::swap(children_[i], children_[j]);
-    changed();
+    children_[i]->placementChanged();
+    children_[j]->placementChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {

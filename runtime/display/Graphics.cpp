@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt {
 
@@ -22,6 +23,17 @@ Rect unitedKeepingLines(const Rect& a, const Rect& b) {
 
 Rect toRect(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
+// Qt fills a rectangle with soft edges by a scanline walk from the top of
+// the clip, which rounds differently for every clip; a path fills the same
+// whatever part is painted. A rectangle on whole pixels has no soft edge
+// and keeps the fast fill.
+bool onWholePixels(const QTransform& t, const QRectF& r) {
+    if (t.type() > QTransform::TxScale) return false;
+    const QRectF d = t.mapRect(r);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    return whole(d.left()) && whole(d.top()) && whole(d.right()) && whole(d.bottom());
+}
+
 } // namespace
 
 using namespace graphics_commands;
@@ -34,6 +46,7 @@ struct Graphics::Compiled {
     std::vector<GraphicsItem> items;
     std::optional<Rect> withStrokes;
     std::optional<Rect> withoutStrokes;
+    std::optional<Rect> drawn;
 };
 
 Graphics::Graphics(DisplayObject* owner) : owner_(owner) {}
@@ -129,12 +142,31 @@ const Graphics::Compiled& Graphics::compiled() const {
             plain = toRect(r.adjusted(-half, -half, half, half));
         }
         c->withStrokes = c->withStrokes ? unitedKeepingLines(*c->withStrokes, plain) : plain;
+        Rect reach = plain;
+        if (!item.isFill) {
+            // A miter reaches up to its limit times the width from the
+            // corner; a square cap half the width diagonally.
+            double w = item.line.thickness;
+            double out = item.line.joints == JointStyle::Miter ? std::max(1.0, item.line.miterLimit) * w
+                         : item.line.caps == CapsStyle::Square ? w * 0.7072
+                                                               : w / 2;
+            reach = toRect(r.adjusted(-out, -out, out, out));
+        }
+        c->drawn = c->drawn ? unitedKeepingLines(*c->drawn, reach) : reach;
     }
     compiled_ = std::move(c);
     return *compiled_;
 }
 
+std::optional<Rect> Graphics::drawnBounds() const { return compiled().drawn; }
+
 bool Graphics::isEmpty() const { return compiled().items.empty(); }
+
+bool Graphics::solidOnly() const {
+    for (auto& item : compiled().items)
+        if (!item.isFill || item.bitmap || item.brush.style() != Qt::SolidPattern) return false;
+    return true;
+}
 
 std::optional<Rect> Graphics::bounds(bool withStrokes) const {
     return withStrokes ? compiled().withStrokes : compiled().withoutStrokes;
@@ -160,7 +192,7 @@ void Graphics::paint(QPainter& painter) const {
             continue;
         }
         if (!item.bitmap) {
-            if (item.rect) painter.fillRect(*item.rect, item.brush);
+            if (item.rect && onWholePixels(painter.worldTransform(), *item.rect)) painter.fillRect(*item.rect, item.brush);
             else painter.fillPath(item.path, item.brush);
             continue;
         }

@@ -52,8 +52,13 @@ public:
     void drawEllipse(double x, double y, double w, double h);
 
     bool isEmpty() const;
+    // Only fills of one colour: no lines, gradients or bitmaps.
+    bool solidOnly() const;
     // Local bounds of what is drawn; nothing when nothing is.
     std::optional<Rect> bounds(bool withStrokes = true) const;
+    // Where painting may put pixels: the bounds with lines' miter joints
+    // and square caps at their widest.
+    std::optional<Rect> drawnBounds() const;
     // On a fill (whatever its alpha) or a line.
     bool hitTest(Point local) const;
     // With shapeFlag as hitTest, else anywhere within the bounds.

@@ -1,5 +1,7 @@
 #include "runtime/display/GraphicsBrushes.h"
 
+#include "runtime/display/QtTransform.h"
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -17,8 +19,6 @@ QColor GraphicsBrushes::color(Rgb rgb, double alpha) {
     c.setAlphaF(static_cast<float>(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
     return c;
 }
-
-QTransform GraphicsBrushes::transform(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
 
 QBrush GraphicsBrushes::gradient(const Gradient& g) {
     std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
@@ -64,7 +64,7 @@ QBrush GraphicsBrushes::gradient(const Gradient& g) {
         lg.setSpread(spread);
         brush = QBrush(lg);
     }
-    brush.setTransform(transform(m));
+    brush.setTransform(toQTransform(m));
     return brush;
 }
 

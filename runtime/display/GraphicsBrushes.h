@@ -5,7 +5,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QPen>
-#include <QTransform>
 
 namespace rt {
 
@@ -13,7 +12,6 @@ namespace rt {
 class GraphicsBrushes {
 public:
     static QColor color(Rgb rgb, double alpha);
-    static QTransform transform(const Matrix& m);
     // The gradient square spans -819.2..819.2 in gradient space, placed by
     // the gradient's matrix.
     static QBrush gradient(const Gradient& g);

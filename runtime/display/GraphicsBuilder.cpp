@@ -1,6 +1,7 @@
 #include "runtime/display/GraphicsBuilder.h"
 
 #include "runtime/display/GraphicsBrushes.h"
+#include "runtime/display/QtTransform.h"
 
 #include <QPainterPathStroker>
 
@@ -88,7 +89,7 @@ void GraphicsBuilder::apply(const Gradient& g) {
 void GraphicsBuilder::apply(const BitmapFill& b) {
     GraphicsItem item;
     item.bitmap = b.bitmap;
-    item.bitmapTransform = GraphicsBrushes::transform(b.matrix);
+    item.bitmapTransform = toQTransform(b.matrix);
     item.repeat = b.repeat;
     item.smooth = b.smooth;
     startFill(std::move(item));

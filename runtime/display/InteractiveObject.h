@@ -11,8 +11,6 @@ public:
 
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
-    bool doubleClickEnabled() const { return doubleClickEnabled_; }
-    void setDoubleClickEnabled(bool v) { doubleClickEnabled_ = v; }
     bool tabEnabled() const { return tabEnabled_; }
     void setTabEnabled(bool v) { tabEnabled_ = v; }
     int tabIndex() const { return tabIndex_; }
@@ -22,7 +20,6 @@ public:
 
 private:
     bool mouseEnabled_ = true;
-    bool doubleClickEnabled_ = false;
     bool tabEnabled_ = false;
     int tabIndex_ = -1;
 };

@@ -1,20 +1,43 @@
 #pragma once
 
+#include "runtime/core/Geometry.h"
+
 #include <QImage>
 #include <QRect>
+#include <QTransform>
 
 #include <cstdint>
 
 namespace rt {
 
-// An object's filtered drawing as last put on screen. It stays good while
-// the object's content version and its transform but for moves stay the
-// same (filtered objects sit on whole pixels).
+// What the renderer keeps of one object between paints.
 struct RenderCache {
-    std::uint64_t version = 0;
-    double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
-    QRect region; // relative to the whole-pixel part of the translation
-    QImage image;
+    // The object's subtree drawn into a bitmap (cacheAsBitmap, a mask, a turn),
+    // filters applied (filters). It stays good while the content version
+    // and the transform but for whole-pixel moves stay the same: such
+    // objects sit on whole device pixels, so a move only moves the bitmap.
+    struct Layer {
+        std::uint64_t version = 0;
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Matrix maskPlace; // the mask against the object, for what it lets through
+        QRect full;   // the whole layer, relative to the whole-pixel translation
+        QRect region; // the part drawn (what can reach the target), same origin
+        QImage image;
+    } layer;
+
+    // The stage pixels the subtree covered when its stage last settled what
+    // changed, and the state that was for: the content version, the
+    // transform to the stage and the stage's size.
+    struct Shown {
+        bool known = false;
+        std::uint64_t version = 0;
+        QTransform world;
+        QRect device;
+        QRect area;
+    } shown;
+
+    // The stage (by serial) whose change list holds the object.
+    std::uint64_t queuedOn = 0;
 };
 
 } // namespace rt

@@ -3,21 +3,28 @@
 #include "runtime/core/Geometry.h"
 
 class QPainter;
+class QRect;
 
 namespace rt {
 
 class DisplayObject;
-struct RenderCache;
-class RenderPass;
 
-// Draws display trees with QPainter: transforms, alpha, masks as clips and
-// filters through offscreen layers that are kept until the object changes.
-// Objects without filters or masks go straight to the target.
+// Draws display trees with QPainter: transforms, alpha, masks. Objects with
+// filters, a mask or cacheAsBitmap, and on a stage those whose drawing Qt
+// rounds differently in every part painted (see PaintArea), are drawn into
+// a bitmap of their own, kept until something in them changes; everything
+// else goes straight to the target.
 class Renderer {
 public:
-    // The tree below the painter's current transform: the root with its own
-    // transform, alpha, visibility, mask and filters.
-    static void renderTree(QPainter& painter, const DisplayObject& root);
+    enum class Caches { Reuse, Bypass };
+
+    // A stage's part `area` (the painter clipped to it, no transform), drawn
+    // so that it equals the same part of a whole paint bit for bit. Reusing
+    // caches, subtrees whose recorded pixels still hold and lie outside it
+    // are left out; Bypass draws everything, and every kept bitmap anew,
+    // keeping nothing (a reference to check caches by).
+    static void renderArea(QPainter& painter, const DisplayObject& stage, const QRect& area, const QRect& device,
+                           Caches caches = Caches::Reuse);
     // A snapshot: the source in its own space after `matrix`, leaving out
     // its own transform, alpha, visibility and mask.
     static void renderSnapshot(QPainter& painter, const DisplayObject& source, const Matrix& matrix);
@@ -25,10 +32,6 @@ public:
     // draws child as if it hung below whatever the painter stands for now,
     // and leaves the painter's transform and opacity as they were.
     static void renderChild(QPainter& painter, const DisplayObject& child);
-
-private:
-    friend class RenderPass;
-    static RenderCache& cacheOf(const DisplayObject& o);
 };
 
 } // namespace rt

@@ -14,6 +14,7 @@ public:
     const Graphics& graphics() const { return graphics_; }
 
     Rect contentBounds(bool withStrokes = true) const override;
+    Rect drawnBounds() const override;
     bool hitTestContent(Point local, bool shapeFlag) const override;
     void paintContent(QPainter& painter) const override;
 

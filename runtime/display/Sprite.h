@@ -20,6 +20,7 @@ public:
     void setUseHandCursor(bool v) { useHandCursor_ = v; }
 
     Rect contentBounds(bool withStrokes = true) const override;
+    Rect drawnBounds() const override;
     bool hitTestContent(Point local, bool shapeFlag) const override;
     void paintContent(QPainter& painter) const override;
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Renderer.h"
+#include "runtime/display/StageDamage.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 
@@ -11,13 +14,6 @@ namespace rt {
 class InputDispatcher;
 class InteractiveObject;
 
-struct StageEvents {
-    // Sent to the old focus holder when a press moves the focus away.
-    static constexpr const char* FOCUS_IN = "focusIn";     // bubbles, to the new holder
-    static constexpr const char* FOCUS_OUT = "focusOut";   // bubbles, to the old holder
-    static constexpr const char* MOUSE_FOCUS_CHANGE = "mouseFocusChange"; // to the old holder
-};
-
 // The root of a display tree shown in one window (or in a test). Its size is
 // set by the host window or the test driver; resize is announced once when it
 // first has a size, and on every later change.
@@ -25,8 +21,6 @@ class Stage : public DisplayObjectContainer {
 public:
     Stage();
     ~Stage() override;
-
-    std::shared_ptr<Stage> selfStage() { return std::static_pointer_cast<Stage>(shared_from_this()); }
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
@@ -60,18 +54,33 @@ public:
 
     InputDispatcher& input();
 
-    // Painting: something changed since the last paint.
-    bool needsPaint() const { return needsPaint_; }
-    void markChanged() { needsPaint_ = true; }
-    void clearChanged() { needsPaint_ = false; }
-    // Draws the whole tree (ARGB32 premultiplied, stage size).
-    QImage renderToImage() const;
-    void renderTo(QPainter& painter) const;
+    // --- Painting ---
+    // Something changed since the last paint.
+    bool needsPaint() const { return damage_.pending(); }
+    // All of the stage is to be painted again (a new size, the first show).
+    void markChanged() { damage_.everything(); }
+    // The screen is up to date: nothing is left to paint.
+    void clearChanged() { damage_.forget(); }
+    // The part of the stage that changed since the last paint, stage pixels:
+    // where changed objects were (filters' spread included) and where they
+    // are now. Looks at the changed objects' new places now.
+    QRegion changedRegion() { return damage_.settle(); }
+    // Paints `area` (stage pixels, the painter untransformed) over what the
+    // target showed after the last paint; what changed within it is done.
+    void paint(QPainter& painter, const QRegion& area);
+    // Draws the whole tree (ARGB32 premultiplied, stage size; the painter
+    // untransformed) and leaves what changed for the next paint; Bypass
+    // draws everything, every kept bitmap anew, and keeps nothing.
+    QImage renderToImage(Renderer::Caches caches = Renderer::Caches::Reuse) const;
+    void renderTo(QPainter& painter, Renderer::Caches caches = Renderer::Caches::Reuse) const;
 
 protected:
     void setStage(Stage*) override {}
 
 private:
+    friend class DisplayObject;
+    void objectChanged(const DisplayObject& o) { damage_.objectChanged(o); }
+    void paintParts(QPainter& painter, const QRegion& area, Renderer::Caches caches) const;
     void announceFirstResize();
 
     int width_ = 0;
@@ -81,7 +90,7 @@ private:
     Rgb color_ = 0xFFFFFF;
     std::weak_ptr<InteractiveObject> focus_;
     Point pointer_;
-    bool needsPaint_ = true;
+    StageDamage damage_{*this};
     std::unique_ptr<InputDispatcher> input_;
 };
 

@@ -71,17 +71,19 @@ void HostWindow::syncInputMethod() {
 }
 
 void HostWindow::paintIfChanged() {
-    if (stage_ && stage_->needsPaint()) update();
+    if (stage_ && stage_->needsPaint()) update(stage_->changedRegion());
 }
 
-void HostWindow::paintEvent(QPaintEvent*) {
+void HostWindow::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     if (!stage_) {
         painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
         return;
     }
-    stage_->renderTo(painter);
-    stage_->clearChanged();
+    // The backing store keeps the rest of the window as it was painted.
+    stage_->paint(painter, e->region());
+    // What changed after this paint was asked for, outside its region.
+    if (stage_->needsPaint()) update(stage_->changedRegion());
 }
 
 void HostWindow::resizeEvent(QResizeEvent*) {

@@ -13,9 +13,10 @@ class TextInput;
 
 // The window that shows one stage, unscaled, at the window's size. It paints
 // only when the stage changed (after each tick, and right after an input
-// event that changed something) and turns Qt's input into the stage's,
-// the input method's text included: the window is the input method's
-// client for whichever field holds the stage focus.
+// event that changed something), only what changed (all of it when shown
+// or resized), and turns Qt's input into the stage's, the input method's
+// text included: the window is the input method's client for whichever
+// field holds the stage focus.
 class HostWindow : public QRasterWindow {
     Q_OBJECT
 public:

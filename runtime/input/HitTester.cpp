@@ -1,7 +1,7 @@
 #include "runtime/input/HitTester.h"
 
-#include "runtime/display/DisplayGeometry.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MaskArea.h"
 #include "runtime/display/Stage.h"
 
 namespace rt {
@@ -24,24 +24,16 @@ bool toLocal(const DisplayObject& o, Point parentPoint, Point& out) {
     return true;
 }
 
-bool drawingHit(const DisplayObject& o, Point local, bool asMask);
+// What a mask lets through is decided in one place, for drawing too.
+bool maskAllows(const DisplayObject& o, Point local) { return !o.mask() || MaskArea(o).contains(local); }
 
-// The mask is placed as the renderer places it (through the tree, or as a
-// sibling when it is not in one); its own drawing is what lets hits through.
-bool maskAllows(const DisplayObject& o, Point local) {
-    const auto& m = o.mask();
-    if (!m) return true;
-    Matrix toMask = DisplayGeometry::maskToMasked(o, *m).inverted();
-    return drawingHit(*m, toMask.map(local), true);
-}
-
-bool drawingHit(const DisplayObject& o, Point local, bool asMask) {
-    if (!asMask && (!o.visible() || o.isMask())) return false;
+bool drawingHit(const DisplayObject& o, Point local) {
+    if (!o.visible() || o.isMask()) return false;
     if (!maskAllows(o, local)) return false;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (const auto& child : c->children()) {
             Point cl;
-            if (child && toLocal(*child, local, cl) && drawingHit(*child, cl, false)) return true;
+            if (child && toLocal(*child, local, cl) && drawingHit(*child, cl)) return true;
         }
     }
     return o.hitTestContent(local, true);
@@ -57,7 +49,7 @@ Hit targetHit(DisplayObject& o, Point local) {
     auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
     if (!c) return o.hitTestContent(local, true) ? self : Hit{};
 
-    if (!c->mouseChildren()) return drawingHit(o, local, false) ? self : Hit{};
+    if (!c->mouseChildren()) return drawingHit(o, local) ? self : Hit{};
 
     const auto& children = c->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -102,7 +94,7 @@ std::shared_ptr<DisplayObject> HitTester::topmostAt(Stage& stage, Point p, const
 }
 
 bool HitTester::drawingAt(const DisplayObject& object, Point p) {
-    return drawingHit(object, object.globalToLocal(p), false);
+    return drawingHit(object, object.globalToLocal(p));
 }
 
 } // namespace rt

@@ -49,11 +49,6 @@ bool inChain(const std::vector<std::shared_ptr<InteractiveObject>>& chain, const
 
 } // namespace
 
-InputDispatcher& Stage::input() {
-    if (!input_) input_ = std::make_unique<InputDispatcher>(*this);
-    return *input_;
-}
-
 InputDispatcher::InputDispatcher(Stage& stage) : stage_(stage) { dispatchers().push_back(this); }
 
 InputDispatcher::~InputDispatcher() { std::erase(dispatchers(), this); }

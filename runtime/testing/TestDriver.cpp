@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QString>
 #include <QTimer>
 
@@ -133,5 +134,22 @@ bool TestDriver::waitUntil(const std::function<bool()>& done, int timeoutMs) {
 QImage TestDriver::render() const { return stage_->renderToImage(); }
 
 bool TestDriver::savePng(const std::string& path) const { return render().save(QString::fromStdString(path), "PNG"); }
+
+const QImage& TestDriver::paint() {
+    const QSize size(std::max(0, stage_->stageWidth()), std::max(0, stage_->stageHeight()));
+    if (screen_.size() != size) {
+        screen_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        // A new screen holds nothing yet: one colour no scene uses, so that
+        // whatever is left unpainted shows.
+        screen_.fill(QColor(255, 0, 255));
+        stage_->markChanged();
+    }
+    lastPainted_ = stage_->changedRegion();
+    if (!screen_.isNull()) {
+        QPainter painter(&screen_);
+        stage_->paint(painter, lastPainted_);
+    }
+    return screen_;
+}
 
 } // namespace rt

@@ -4,6 +4,7 @@
 #include "runtime/input/Modifiers.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>
@@ -79,12 +80,21 @@ public:
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
     // --- Rendering ---
+    // The whole stage drawn afresh.
     QImage render() const;
     bool savePng(const std::string& path) const;
+    // Paints what changed since the last paint onto the driver's screen, as
+    // the host window does (all of it the first time and after a resize),
+    // and returns the screen.
+    const QImage& paint();
+    // The part of the stage the last paint() drew.
+    const QRegion& lastPainted() const { return lastPainted_; }
 
 private:
     std::shared_ptr<Stage> stage_;
     int quits_ = 0;
+    QImage screen_;
+    QRegion lastPainted_;
 };
 
 } // namespace rt

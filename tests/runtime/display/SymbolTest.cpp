@@ -1,5 +1,6 @@
 #include "DisplayFixture.h"
 
+#include "runtime/display/DropShadowFilter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
@@ -127,6 +128,20 @@ TEST_F(SimpleButtonTest, ShowsItsStateAndHitsOnItsHitArea) {
 
     button->setEnabled(false);
     EXPECT_EQ(button->state(), ButtonState::Up);
+}
+
+TEST_F(SimpleButtonTest, AStateShowsItsShadowBeyondItsOwnBounds) {
+    auto stage = makeStage(50, 50);
+    auto down = square(0x0000FF);
+    // Hard, red, 7 pixels right and down.
+    down->setFilters({std::make_shared<DropShadowFilter>(10, 45, 0xFF0000, 1, 0, 0)});
+    auto button = std::make_shared<SimpleButton>(square(0xFF0000), nullptr, down, square(0));
+    button->setPosition(10, 10);
+    stage->addChild(button);
+    button->showState(ButtonState::Down);
+    QImage image = stage->renderToImage();
+    EXPECT_TRUE(near(image.pixel(15, 15), 0xFF0000FF));
+    EXPECT_TRUE(near(image.pixel(25, 25), 0xFFFF0000)) << "the shadow, outside the state's 10 pixels";
 }
 
 } // namespace

@@ -1,30 +1,13 @@
-// DisplayObject::startDrag, stopDrag and dropTarget are defined here rather
-// than in DisplayObject.cpp: a drag is run by the stage's input dispatcher,
-// which moves the object on each pointer move before dispatching the move.
+// The dispatcher's part of dragging: it moves the dragged object on each
+// pointer move before dispatching the move.
+#include "runtime/input/InputDispatcher.h"
+
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
-#include "runtime/input/InputDispatcher.h"
 
 #include <algorithm>
 
 namespace rt {
-
-void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
-    if (Stage* s = stage()) s->input().startDrag(*this, lockCenter, bounds);
-}
-
-void DisplayObject::stopDrag() {
-    // The object may have left the stage while it was dragged.
-    InputDispatcher::forEach([this](InputDispatcher& d) { d.stopDrag(*this); });
-}
-
-std::shared_ptr<DisplayObject> DisplayObject::dropTarget() const {
-    std::shared_ptr<DisplayObject> found;
-    InputDispatcher::forEach([&](InputDispatcher& d) {
-        if (!found) found = d.dropTargetOf(*this);
-    });
-    return found;
-}
 
 void InputDispatcher::startDrag(DisplayObject& object, bool lockCenter, std::optional<Rect> bounds) {
     // One drag at a time in the whole application.

@@ -1,0 +1,193 @@
+#include "runtime/display/PaintArea.h"
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayGeometry.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/MaskArea.h"
+#include "runtime/display/QtTransform.h"
+#include "runtime/display/RenderCache.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+
+#include <cmath>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// Antialiased edges reach into the next pixel; a hairline's round cap and
+// Qt's smoothing of it one further.
+constexpr int kEdge = 2;
+
+QRect deviceRect(const QTransform& world, const QRectF& local) {
+    return world.mapRect(local).toAlignedRect().adjusted(-kEdge, -kEdge, kEdge, kEdge);
+}
+
+FilterMargins marginsOf(const DisplayObject& o) {
+    FilterMargins m;
+    for (auto& f : o.filters()) {
+        if (!f) continue;
+        FilterMargins fm = f->margins();
+        m.left += fm.left;
+        m.top += fm.top;
+        m.right += fm.right;
+        m.bottom += fm.bottom;
+    }
+    return m;
+}
+
+} // namespace
+
+bool PaintArea::keepsLayer(const DisplayObject& o) {
+    // A mask goes through the bitmap too: under a clip path Qt rounds edges
+    // and smoothed bitmaps differently for every part of the target painted.
+    if (o.cacheAsBitmap() || o.mask()) return true;
+    for (auto& f : o.filters())
+        if (f) return true;
+    return false;
+}
+
+bool PaintArea::paintsAlikeInParts(const DisplayObject& o, const QTransform& world) {
+    if (o.drawnBounds() == Rect{}) return true;
+    if (auto* s = dynamic_cast<const Shape*>(&o)) return s->graphics().solidOnly();
+    if (auto* s = dynamic_cast<const Sprite*>(&o)) return s->graphics().solidOnly();
+    if (dynamic_cast<const Bitmap*>(&o)) {
+        // Only a plain copy: Qt rounds a bitmap's edge at part pixels, and
+        // scales it, differently for every part painted.
+        auto whole = [](double v) { return v == std::round(v); };
+        return world.type() <= QTransform::TxTranslate && whole(world.dx()) && whole(world.dy());
+    }
+    return false;
+}
+
+bool PaintArea::drawsAsLayer(const DisplayObject& o, const QTransform& world) {
+    return keepsLayer(o) || !paintsAlikeInParts(o, world);
+}
+
+std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const QTransform& exactWorld,
+                                                 const QRect& device, bool useCache) {
+    const int ox = int(std::lround(exactWorld.dx())), oy = int(std::lround(exactWorld.dy()));
+    Layer l;
+    l.world = QTransform(exactWorld.m11(), exactWorld.m12(), exactWorld.m21(), exactWorld.m22(), ox, oy);
+    const FilterMargins m = marginsOf(o);
+    const RenderCache::Layer& kept = o.renderCache().layer;
+    // The bitmap holds what the mask lets through, so it goes with where
+    // the mask lies against the object.
+    const Matrix maskPlace = o.mask() ? DisplayGeometry::maskToMasked(o, *o.mask()) : Matrix{};
+    const bool sameShape = useCache && !kept.image.isNull() && kept.version == o.contentVersion() &&
+                           kept.m11 == l.world.m11() && kept.m12 == l.world.m12() && kept.m21 == l.world.m21() &&
+                           kept.m22 == l.world.m22() && kept.maskPlace == maskPlace;
+    if (sameShape) {
+        l.full = kept.full.translated(ox, oy);
+    } else {
+        // What the object draws into it, as drawn there (whole, so only
+        // kept bitmaps of its own stand apart), then what filters add.
+        l.full = plainExtent(o, l.world, device, false, false);
+        if (l.full.isEmpty()) return std::nullopt;
+        l.full.adjust(-m.left, -m.top, m.right, m.bottom);
+    }
+    // Only what can reach the device: a huge object gets a bitmap of the
+    // visible part, plus what a filter pulls in from beyond the edge.
+    const QRect limit = device.adjusted(-m.left - m.right, -m.top - m.bottom, m.left + m.right, m.top + m.bottom);
+    l.region = l.full & limit;
+    l.cached = sameShape && kept.region == l.region.translated(-ox, -oy);
+    l.maskPlace = maskPlace;
+    return l;
+}
+
+bool PaintArea::recordHolds(const DisplayObject& o, const QTransform& world, const QRect& device) {
+    const RenderCache::Shown& s = o.renderCache().shown;
+    return s.known && s.version == o.contentVersion() && s.world == world && s.device == device;
+}
+
+QRect PaintArea::of(const DisplayObject& o, const QTransform& world, const QRect& device, bool record) {
+    return extent(o, world, device, true, record);
+}
+
+QRect PaintArea::extent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
+                        bool record) {
+    if (!o.visible() || o.isMask()) return {};
+    if (record && recordHolds(o, world, device)) return o.renderCache().shown.area;
+    QRect area;
+    if (stageFrame ? drawsAsLayer(o, world) : keepsLayer(o)) {
+        // Within another bitmap a kept one is drawn whole, wherever the
+        // device of the outer one ends.
+        if (auto l = layer(o, world, device, true)) area = stageFrame ? l->region & device : l->full;
+    } else {
+        area = plainExtent(o, world, device, stageFrame, record);
+    }
+    if (record) o.renderCache().shown = {true, o.contentVersion(), world, device, area};
+    return area;
+}
+
+QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
+                             bool record) {
+    QRect area;
+    if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
+        // It draws the state it shows as a child, shadows and all.
+        if (const auto& shown = button->currentStateObject())
+            area = extent(*shown, toQTransform(shown->matrix()) * world, device, false, false);
+    } else if (Rect own = o.drawnBounds(); own != Rect{}) {
+        area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children())
+            area |= extent(*child, toQTransform(child->matrix()) * world, device, stageFrame, record);
+    if (o.mask() && !area.isEmpty()) {
+        QPainterPath clip = MaskArea(o).path();
+        area = clip.isEmpty() ? QRect() : area & deviceRect(world, clip.boundingRect());
+    }
+    return stageFrame ? area & device : area;
+}
+
+QRect PaintArea::onStage(const DisplayObject& o, const QRect& device) {
+    if (!o.stage()) return {};
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (!p->visible() || p->isMask()) return {};
+    // Multiplied in the renderer's order, so that the records hold for the
+    // transforms it meets.
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* p = &o; p; p = p->parent()) chain.push_back(p);
+    QTransform world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) world = toQTransform((*it)->matrix()) * world;
+    QRect area = of(o, world, device, true);
+    // What holds o holds its new pixels too, until it is looked at again.
+    for (const DisplayObject* p = o.parent(); p; p = p->parent()) {
+        RenderCache::Shown& s = p->renderCache().shown;
+        if (s.known) s.area |= area;
+    }
+    return area;
+}
+
+const DisplayObject* PaintArea::shownBy(const DisplayObject& o) {
+    const DisplayObject* t = &o;
+    // Each step goes from a mask to what it clips; a ring never ends.
+    for (int steps = 0; steps < 16; ++steps) {
+        std::vector<const DisplayObject*> chain;
+        const DisplayObject* masked = nullptr;
+        for (const DisplayObject* p = t; p; p = p->parent()) {
+            if (p->isMask()) {
+                masked = p->maskedObject();
+                break;
+            }
+            chain.push_back(p);
+        }
+        if (masked) {
+            t = masked;
+            continue;
+        }
+        // The outermost bitmap-drawn ancestor, in the stage's frame.
+        QTransform world;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            world = toQTransform((*it)->matrix()) * world;
+            if (*it != t && drawsAsLayer(**it, world)) return *it;
+        }
+        return t;
+    }
+    return nullptr;
+}
+
+} // namespace rt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+#include <QTransform>
+
+class QPainter;
+
+namespace rt {
+
+class DisplayObject;
+
+// One walk of a display tree onto a painter (see Renderer). Objects drawn as
+// bitmaps of their own (cacheAsBitmap, filters) are drawn whole into their
+// bitmap and the bitmap is kept for the next walk while nothing in them
+// changes, unless caches are bypassed. With an area, subtrees whose
+// recorded pixels lie outside it are left out.
+class RenderPass {
+public:
+    // stageFrame: the target is a stage's screen, painted in parts (see
+    // PaintArea::drawsAsLayer); otherwise everything is drawn whole.
+    RenderPass(QPainter& painter, const QRect& device, bool reuseCaches, bool stageFrame, const QRect* area = nullptr);
+
+    // asRoot: a snapshot's source, drawn without its own placement, alpha,
+    // visibility or mask.
+    void draw(const DisplayObject& o, const QTransform& parentWorld, double parentOpacity, bool asRoot,
+              const QTransform& rootWorld = {});
+
+private:
+    void drawPlain(const DisplayObject& o, const QTransform& world, double opacity);
+    // masked: the object's own mask applies (not in a snapshot).
+    void drawLayer(const DisplayObject& o, const QTransform& exactWorld, double opacity, bool masked);
+
+    QPainter& p_;
+    const QRect device_;
+    const bool reuse_;
+    const bool stageFrame_;
+    const QRect* area_;
+};
+
+} // namespace rt
