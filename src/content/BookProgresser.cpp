@@ -1,0 +1,117 @@
+#include "content/BookProgresser.h"
+
+#include "app/ServiceRegistry.h"
+#include "app/_Logger.h"
+#include "content/Book.h"
+#include "content/LocalBookPaths.h"
+#include "framework/content/IPage.h"
+#include "framework/content/IPaper.h"
+#include "framework/content/ISpine.h"
+#include "framework/events/ProgresserEvent.h"
+#include "framework/logging/Level.h"
+#include "framework/logging/Message.h"
+#include "framework/platform/ILocal.h"
+#include "runtime/io/Files.h"
+#include "runtime/net/ErrorEvent.h"
+#include "runtime/net/NetLoader.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* CLASS = "BookProgresser";
+
+} // namespace
+
+struct BookProgresser::Run {
+    std::weak_ptr<Book> book;
+    std::string pagesDir;
+    int next = 0;
+    int count = 0;
+    int written = 0;
+    std::shared_ptr<rt::NetLoader> loader = std::make_shared<rt::NetLoader>(rt::NetLoader::DataFormat::Binary);
+    std::shared_ptr<IPaper> paper;
+    std::string address;
+};
+
+BookProgresser::BookProgresser() = default;
+
+BookProgresser::~BookProgresser() { end(); }
+
+void BookProgresser::download(const std::shared_ptr<Book>& book) {
+    end();
+    if (!book || !book->spine()) return fail("the book has no spine", "");
+    _run = std::make_unique<Run>();
+    _run->book = book;
+    _run->pagesDir = book->pagesDir();
+    _run->count = book->spine()->pagesCount();
+    _run->loader->addEventListener(rt::NetLoader::COMPLETE, this, &BookProgresser::handlerPage);
+    for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR})
+        _run->loader->addEventListener(type, this, &BookProgresser::handlerPageFailed);
+    next();
+}
+
+void BookProgresser::next() {
+    auto book = _run->book.lock();
+    auto spine = book ? book->spine() : nullptr;
+    if (!spine) return end();
+    while (_run->next < _run->count) {
+        auto page = spine->getPage(_run->next++);
+        _run->paper = page ? page->paper() : nullptr;
+        if (_run->paper) break;
+        if (logger)
+            logger->log(Message("Spine entry without a paper: nothing to download.", Level::WARNING,
+                                CodeLocation(CLASS, "download"), book->dir(), page ? page->id() : ""));
+    }
+    if (!_run->paper) {
+        end();
+        // Its followers may drop it while it announces.
+        auto keep = shared_from_this();
+        dispatchEvent(rt::Event(COMPLETE));
+        return;
+    }
+    _run->address = _run->pagesDir + _run->paper->href();
+    rt::Request request(_run->address);
+    request.sizeLimit = PAGE_SIZE_LIMIT;
+    _run->loader->load(request);
+}
+
+void BookProgresser::handlerPage(rt::Event&) {
+    if (!_run) return;
+    const std::string working = local ? local->workingDirectory() : "";
+    const auto file = local ? LocalBookPaths::paperFile(*_run->paper) : std::nullopt;
+    if (!file) return fail("the page's local path was refused", _run->address);
+    const std::string folder = std::filesystem::path(*file).parent_path().string();
+    // An href may name subfolders; each page makes its own.
+    if (!rt::Files::createFolderInside(working, folder) ||
+        !rt::Files::writeAllInside(working, *file, _run->loader->data()))
+        return fail("the page file cannot be written", _run->address);
+    ++_run->written;
+    auto keep = shared_from_this();
+    dispatchEvent(ProgresserEvent(ProgresserEvent::PROGRESS, 1, _run->written, _run->count));
+    if (_run) next();
+}
+
+void BookProgresser::handlerPageFailed(rt::Event& event) {
+    if (!_run) return;
+    auto* error = event.as<rt::ErrorEvent>();
+    fail(error ? error->text : "the page transfer failed", _run->address);
+}
+
+void BookProgresser::fail(const std::string& why, const std::string& address) {
+    end();
+    auto keep = weak_from_this().lock();
+    if (logger)
+        logger->log(Message("Book download failed: " + why + ".", Level::SEVERE, CodeLocation(CLASS, "download"),
+                            address));
+    dispatchEvent(rt::ErrorEvent(rt::ErrorEvent::IO_ERROR, "I/O error: " + why));
+}
+
+void BookProgresser::end() {
+    if (!_run) return;
+    _run->loader->removeListenersOf(this);
+    _run->loader->close();
+    _run.reset();
+}
+
+void BookProgresser::finalize() { end(); }
