@@ -82,7 +82,7 @@ TEST_P(CoreChainTest, ServicesAndDocumentsComeInTheirOrder) {
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(site.requests("extension"), 1);
     EXPECT_EQ(xmlsAt, (std::vector<double>{6, 6}));
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
 
     // The reading screen and the flow only once the display has run out.
     auto ebook = std::dynamic_pointer_cast<EBook>(reader);

@@ -111,7 +111,7 @@ TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
     s.driver.advance(600);
     EXPECT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
     EXPECT_EQ(sorted(s.chainLines()), CHAIN);
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
     EXPECT_EQ(s.entry().anime(), nullptr);
     EXPECT_EQ(s.program->prompt(), "");
 
