@@ -15,6 +15,7 @@
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/NetLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -72,7 +73,8 @@ void BookProgresser::next() {
     }
     _run->address = _run->pagesDir + _run->paper->href();
     rt::Request request(_run->address);
-    request.sizeLimit = PAGE_SIZE_LIMIT;
+    // The run's own reply limit, when it is the lower.
+    request.sizeLimit = std::min(PAGE_SIZE_LIMIT, rt::TransferLimits::defaults().sizeLimit);
     _run->loader->load(request);
 }
 

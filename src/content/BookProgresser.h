@@ -23,7 +23,8 @@ class NetLoader;
 class BookProgresser : public rt::EventDispatcher, public IObject {
 public:
     static constexpr const char* COMPLETE = "complete";
-    // The largest page image taken; a larger reply is a failed page.
+    // The largest page image taken (or the run's reply limit, when lower); a
+    // larger reply is a failed page.
     static constexpr std::int64_t PAGE_SIZE_LIMIT = 32 * 1024 * 1024;
 
     BookProgresser();

@@ -85,14 +85,23 @@ public:
 
     std::string siteRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
+    // Also in front of another server: that key is then answered here.
     void setDocument(const std::string& key, std::string text) {
         std::lock_guard lock(mutex_);
         documents_[key] = std::move(text);
+        overridden_[key] = true;
+    }
+    // Passes the key on to the other server again.
+    void forward(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        overridden_[key] = false;
+        status_.erase(key);
     }
     // An HTTP status other than 200 is a transfer error for the reader.
     void setStatus(const std::string& key, int status) {
         std::lock_guard lock(mutex_);
         status_[key] = status;
+        overridden_[key] = true;
     }
     // Every reply of the key waits until released.
     void hold(const std::string& key) {
@@ -118,6 +127,12 @@ public:
     int waiting(const std::string& key) const { return read(waiting_, key); }
     // Replies of the key sent back.
     int answered(const std::string& key) const { return read(answered_, key); }
+    // The form variables of the last request of the key (query or body).
+    std::map<std::string, std::string> lastParams(const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        auto it = params_.find(key);
+        return it == params_.end() ? std::map<std::string, std::string>() : it->second;
+    }
 
 private:
     int read(const std::map<std::string, int>& counts, const std::string& key) const {
@@ -137,6 +152,14 @@ private:
                                                                     : script;
         std::unique_lock lock(mutex_);
         ++count_[key];
+        auto& params = params_[key];
+        params.clear();
+        for (const auto& [name, value] : req.params) params[name] = value;
+        if (req.method == "POST" && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+            httplib::Params form;
+            httplib::detail::parse_query_text(req.body, form);
+            for (const auto& [name, value] : form) params[name] = value;
+        }
         bool held = held_[key];
         if (!held && holdNext_[key] > 0) {
             --holdNext_[key];
@@ -152,7 +175,7 @@ private:
             res.status = 503;
             return;
         }
-        if (upstream_) {
+        if (upstream_ && !overridden_[key]) {
             lock.unlock();
             forward(req, res);
             lock.lock();
@@ -205,6 +228,8 @@ private:
     std::map<std::string, int> count_;
     std::map<std::string, int> waiting_;
     std::map<std::string, int> answered_;
+    std::map<std::string, bool> overridden_;
+    std::map<std::string, std::map<std::string, std::string>> params_;
 };
 
 // The session's services and the relay's and layers' state go with the test.
