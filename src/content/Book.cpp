@@ -98,6 +98,7 @@ void Book::readTemplate(const XmlNode& root) {
 
 bool Book::buildModel(const XmlDocument& package) {
     _buildFailure.reset();
+    dropModel();
     const XmlNode root = package.root();
     const std::string ns = root.namespaceURI();
     const XmlNode metadata = root.child("metadata", ns);
@@ -275,12 +276,16 @@ void Book::dropProgresser() {
 // --- Release ---
 
 void Book::finalize() {
-    stopListeningToTOC();
     if (_progresser) _progresser->finalize();
     dropProgresser();
     _downloading = false;
     BookDocumentLoader::finalize();
     _dir.clear();
+    dropModel();
+}
+
+void Book::dropModel() {
+    stopListeningToTOC();
     _isReady = false;
     if (_metadata) _metadata->finalize();
     _metadata.reset();

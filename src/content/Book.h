@@ -94,6 +94,8 @@ private:
     void handlerDownloaded(rt::Event& event);
     void handlerDownloadFailed(rt::Event& event);
     void dropProgresser();
+    // Finalises and forgets whatever model was built.
+    void dropModel();
     std::shared_ptr<Book> self();
     // Warning 10032 for a lookup that found nothing.
     void warnNotFound(const std::string& functionName, const std::string& value) const;
