@@ -56,6 +56,7 @@ void BookProgresser::next() {
     auto book = _run->book.lock();
     auto spine = book ? book->spine() : nullptr;
     if (!spine) return end();
+    _run->paper.reset();
     while (_run->next < _run->count) {
         auto page = spine->getPage(_run->next++);
         _run->paper = page ? page->paper() : nullptr;
