@@ -65,6 +65,7 @@ void _Bookshelf::handlerTransferError(rt::ErrorEvent& event) {
 void _Bookshelf::handlerComplete(rt::Event&) {
     _loader->removeListenersOf(this);
     if (finalized_ || !_url) return;
+    auto keep = shared_from_this();
     const XmlParseResult parsed = XmlDocument::parse(_loader->data());
     // A refused reply has logged its errors; the load ends here.
     if (local && !local->parseResult(parsed, _url->session)) return;
@@ -121,18 +122,21 @@ void _Bookshelf::stopListening(Book& book) {
 
 void _Bookshelf::handlerBookInit(rt::Event&) {
     if (finalized_) return;
+    auto keep = shared_from_this();
     bookDone(true);
 }
 
 void _Bookshelf::handlerBookFailed(BookEvent& event) {
     if (finalized_) return;
+    // A refused reply that ended the login session has finalised the shelf.
+    auto keep = shared_from_this();
     auto& book = _books[static_cast<size_t>(_complete)];
     const std::string isbn = book ? book->isbn() : "";
     if (debug)
         debug->throwError(Message("Book[" + isbn + "] cannot be read (" + BookEvent::describe(event.reason) +
                                       ") and is left out of the bookshelf.",
                                   Level::SEVERE, CodeLocation(CLASS, "handlerBookFailed"), isbn));
-    bookDone(false);
+    if (!finalized_) bookDone(false);
 }
 
 // A document of the book now loading is in and the next one asked for.

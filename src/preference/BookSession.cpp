@@ -87,6 +87,8 @@ void BookSession::request(const std::string& isbn, bool reload) {
 void BookSession::handlerOutcome(MetadataLoader& loader, Outcome outcome) {
     auto pending = _loaders.find(&loader);
     if (pending == _loaders.end() || _finalized) return;
+    // A reply that ends the login session finalises the session on the way.
+    auto keep = shared_from_this();
     const auto [held, reload] = pending->second;
     _loaders.erase(pending);
     held->removeListenersOf(this);
@@ -95,6 +97,7 @@ void BookSession::handlerOutcome(MetadataLoader& loader, Outcome outcome) {
     std::optional<XmlDocument> document;
     if (outcome == Outcome::Reply) {
         document = documentOf(*held);
+        if (_finalized) return;
     } else if (outcome == Outcome::InputError) {
         severe("loadMetadatas", "Loading Book Profile IO Error.", isbn);
     } else {
