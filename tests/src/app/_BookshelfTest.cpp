@@ -2,6 +2,7 @@
 // books of which the second cannot be read, in each way a book can fail;
 // start-up still ends, with the other two on the shelf and in the profile.
 #include "CoreTestSite.h"
+#include "ServiceTestSupport.h"
 
 #include "app/_Bookshelf.h"
 #include "app/_ProfileManager.h"
@@ -147,6 +148,47 @@ TEST(BookshelfFilterTest, OnlyTheFilteredBooksLoadInFilterOrder) {
     EXPECT_EQ(bookshelf->src().root().child("order").markup(),
               "<order><bookref isbnref=\"" + THIRD + "\"/><bookref isbnref=\"" + FIRST + "\"/></order>");
     EXPECT_EQ(preloader->part("bookshelf")->length(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BookshelfFinalizeTest, NoBookStartsOnceTheShelfIsFinalised) {
+    TestSite site;
+    serveThree(site);
+    site.hold("book:" + SECOND);
+    StartUp s(site.siteRoot(), LIMIT_MS);
+    s.signIn();
+    ASSERT_TRUE(s.waitFor([&] { return site.waiting("book:" + SECOND) == 1; }));
+    int announced = 0;
+    bookshelf->addEventListener(_Bookshelf::INIT, {&announced, "init"}, [&](rt::Event&) { ++announced; });
+    bookshelf->finalize();
+    site.release("book:" + SECOND);
+    ASSERT_TRUE(s.waitFor([&] { return site.answered("book:" + SECOND) == 1 && rt::NetLoader::inFlight() == 0; }));
+    EXPECT_EQ(site.requests("book:" + THIRD), 0);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(bookshelf->booksCount(), 0);
+    bookshelf->finalize();
+}
+
+TEST(BookshelfLookupTest, LookupsThatFindNothingReportAndGiveNone) {
+    service_test::Session session;
+    _Bookshelf shelf;
+    EXPECT_EQ(shelf.getBook(-1), nullptr);
+    EXPECT_EQ(shelf.getBook(0), nullptr);
+    EXPECT_EQ(shelf.getDescXML(0), XmlNode());
+    EXPECT_EQ(shelf.dir(), "");
+    EXPECT_EQ(shelf.getBookByISBN(FIRST), nullptr);
+    EXPECT_EQ(session.records(),
+              (std::vector<std::string>{
+                  "Value[-1] out of range 0 to -1. | location: _Bookshelf/getBook | reference code: 10007",
+                  "Value[0] out of range 0 to -1. | location: _Bookshelf/getBook | reference code: 10007",
+                  "Value[0] out of range 0 to -1. | location: _Bookshelf/getDescXML | reference code: 10007",
+                  "Access empty source error. | location: _Bookshelf/_emptyAccess",
+                  "No book of isbn[" + FIRST + "] on the bookshelf. | location: _Bookshelf/getBookByISBN | resource: " +
+                      FIRST}));
+    EXPECT_EQ(session.host->prompts.size(), 2u);
 }
 
 } // namespace
