@@ -128,7 +128,6 @@ void _Bookshelf::handlerBookInit(rt::Event&) {
 
 void _Bookshelf::handlerBookFailed(BookEvent& event) {
     if (finalized_) return;
-    // A refused reply that ended the login session has finalised the shelf.
     auto keep = shared_from_this();
     auto& book = _books[static_cast<size_t>(_complete)];
     const std::string isbn = book ? book->isbn() : "";
@@ -136,7 +135,7 @@ void _Bookshelf::handlerBookFailed(BookEvent& event) {
         debug->throwError(Message("Book[" + isbn + "] cannot be read (" + BookEvent::describe(event.reason) +
                                       ") and is left out of the bookshelf.",
                                   Level::SEVERE, CodeLocation(CLASS, "handlerBookFailed"), isbn));
-    if (!finalized_) bookDone(false);
+    bookDone(false);
 }
 
 // A document of the book now loading is in and the next one asked for.

@@ -63,7 +63,6 @@ public:
     std::string dir() const;
     // Books of the definition that could not be read.
     int skippedCount() const { return _skipped; }
-    const DownloadList& downloadList() const { return _downloadedList; }
 
     // Finalises every book made so far and drops the definition; nothing
     // loads or is announced afterwards.

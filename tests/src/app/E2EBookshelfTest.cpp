@@ -17,6 +17,7 @@
 #include "framework/content/IPage.h"
 #include "framework/content/IPaper.h"
 #include "framework/content/ISpine.h"
+#include "framework/events/ProfileEvent.h"
 #include "preference/BookSession.h"
 #include "preference/MetadataLoader.h"
 #include "runtime/net/NetLoader.h"
@@ -212,7 +213,10 @@ TEST_F(E2EBookshelf, ASavedProfileLoadsBackAsItWasSaved) {
     books->saveMetadata("bookmarks", CLOUDS, bookmarks.root());
     const std::string saved = books->loadMetadata("pages", CLOUDS).front().parent().markup();
 
+    int announced = 0;
+    profileManager->addEventListener(ProfileEvent::SAVE, {&announced, "save"}, [&](rt::Event&) { ++announced; });
     profileManager->save();
+    EXPECT_EQ(announced, 1);
     ASSERT_TRUE(s.waitFor([&] { return device.profile(CLOUDS) == saved; }, 10000)) << device.profile(CLOUDS);
     bool reloaded = false;
     books->addEventListener(BookSession::COMPLETE, rt::ListenerId{&reloaded, "r"}, [&](rt::Event&) { reloaded = true; });

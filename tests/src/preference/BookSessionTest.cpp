@@ -10,6 +10,7 @@
 #include "preference/BookSession.h"
 #include "preference/MetadataLoader.h"
 #include "preference/PaperSession.h"
+#include "preference/ProfileExporter.h"
 
 using namespace profile_test;
 using content_test::Session;
@@ -236,4 +237,18 @@ TEST_F(BookSessionTest, KeysAndPageEntriesAreStoredInTheirPlace) {
               "</page></pages>");
     ASSERT_EQ(pages.loadMetadata("DrawingTool", *second).size(), 1u);
     EXPECT_EQ(pages.loadMetadata("DrawingTool", *second).front().text(), "b");
+}
+
+TEST_F(BookSessionTest, AnExportSendsTheBooksDocumentOnlyWhenItLoaded) {
+    site.set(OTHER, REFUSAL);
+    auto books = sessionOf({ISBN, OTHER});
+    books->loadMetadatas();
+    ASSERT_TRUE(waitFor([&] { return inits == 1; }));
+    for (const std::string& isbn : {ISBN, OTHER}) {
+        auto exporter = std::make_shared<ProfileExporter>(books);
+        exporter->exportProfile(isbn);
+        EXPECT_EQ(exporter->progressStatus(), "static");
+    }
+    ASSERT_EQ(site.saves().size(), 1u);
+    EXPECT_EQ(site.saves().front().first, ISBN);
 }
