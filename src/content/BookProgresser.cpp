@@ -16,7 +16,6 @@
 #include "runtime/net/NetLoader.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -33,6 +32,8 @@ struct BookProgresser::Run {
     std::shared_ptr<rt::NetLoader> loader = std::make_shared<rt::NetLoader>(rt::NetLoader::DataFormat::Binary);
     std::shared_ptr<IPaper> paper;
     std::string address;
+    // Gone with the run: a write that ends after it changes nothing.
+    std::shared_ptr<int> token = std::make_shared<int>(0);
 };
 
 BookProgresser::BookProgresser() = default;
@@ -81,14 +82,22 @@ void BookProgresser::next() {
 
 void BookProgresser::handlerPage(rt::Event&) {
     if (!_run) return;
-    const std::string working = local ? local->workingDirectory() : "";
     const auto file = local ? LocalBookPaths::paperFile(*_run->paper) : std::nullopt;
     if (!file) return fail("the page's local path was refused", _run->address);
-    const std::string folder = std::filesystem::path(*file).parent_path().string();
-    // An href may name subfolders; each page makes its own.
-    if (!rt::Files::createFolderInside(working, folder) ||
-        !rt::Files::writeAllInside(working, *file, _run->loader->data()))
-        return fail("the page file cannot be written", _run->address);
+    // A page image may be large and storage slow: written off the event
+    // thread, before the next page is asked for. An href may name subfolders;
+    // each page makes its own.
+    std::weak_ptr<int> run = _run->token;
+    std::weak_ptr<rt::EventDispatcher> self = weak_from_this();
+    rt::Files::writeAllInsideAsync(local->workingDirectory(), *file, _run->loader->data(), _run->token,
+                                   [self, run](bool written) {
+                                       auto progresser = std::static_pointer_cast<BookProgresser>(self.lock());
+                                       if (progresser && !run.expired()) progresser->handlerWritten(written);
+                                   });
+}
+
+void BookProgresser::handlerWritten(bool written) {
+    if (!written) return fail("the page file cannot be written", _run->address);
     ++_run->written;
     auto keep = shared_from_this();
     dispatchEvent(ProgresserEvent(ProgresserEvent::PROGRESS, 1, _run->written, _run->count));

@@ -15,8 +15,8 @@ class NetLoader;
 
 // The offline download of one book's page images into the working folder:
 // every spine entry in order, one request at a time, each written whole to
-// the paper's local file (LocalBookPaths::paperFile) before the next is
-// asked for. Announces ProgresserEvent "progress2" after each page written
+// the paper's local file (LocalBookPaths::paperFile), off the event thread,
+// before the next is asked for. Announces ProgresserEvent "progress2" after each page written
 // (pages written so far of the spine's page count), then "complete"; a page
 // whose transfer fails, passes its size cap or its time limit, or whose
 // file cannot be written ends the download with rt::ErrorEvent "ioError".
@@ -42,6 +42,7 @@ private:
     struct Run;
     void next();
     void handlerPage(rt::Event& event);
+    void handlerWritten(bool written);
     void handlerPageFailed(rt::Event& event);
     void fail(const std::string& why, const std::string& address);
     void end();
