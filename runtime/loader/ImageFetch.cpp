@@ -3,6 +3,7 @@
 #include "runtime/net/AddressRules.h"
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/NetLoader.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/net/ProgressEvent.h"
 #include "runtime/net/TransferLimits.h"
 
@@ -52,6 +53,21 @@ ImageFetch::~ImageFetch() {
         relay_->target = nullptr;
     }
     stopLoader();
+    releaseBusy();
+}
+
+// A picture that came over the network still counts as in flight while it
+// decodes, so that quitting waits for its report too.
+void ImageFetch::holdBusy() {
+    if (busy_) return;
+    busy_ = true;
+    NetworkAccess::begin();
+}
+
+void ImageFetch::releaseBusy() {
+    if (!busy_) return;
+    busy_ = false;
+    NetworkAccess::end();
 }
 
 ImageFetch* ImageFetch::fromRequest(const Request& request) {
@@ -112,6 +128,7 @@ void ImageFetch::startHttp(const Request& request) {
     loader_->addEventListener(NetLoader::COMPLETE, ListenerId{this, "complete"}, [this](Event&) {
         const std::string& data = loader_->data();
         QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+        holdBusy();
         stopLoader();
         decode(std::move(bytes), false, {}, 0);
     });
@@ -163,14 +180,18 @@ void ImageFetch::progress(std::int64_t loaded, std::int64_t total) {
 }
 
 void ImageFetch::onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem) {
-    if (cancelled_) return;
-    if (problem != NetError::Kind::None) {
-        report(failureOf(NetError{problem, 0}));
-        return;
+    // Reports run on this turn and a fetch is only deleted later, so the busy
+    // mark can go after them: a quit then sees the picture's report first.
+    if (!cancelled_) {
+        if (problem != NetError::Kind::None) {
+            report(failureOf(NetError{problem, 0}));
+        } else {
+            progress(bytes, bytes);
+            if (!cancelled_)
+                if (auto done = reports_.done) done(std::move(image), bytes);
+        }
     }
-    progress(bytes, bytes);
-    if (cancelled_) return;
-    if (auto done = reports_.done) done(std::move(image), bytes);
+    releaseBusy();
 }
 
 } // namespace rt

@@ -55,6 +55,8 @@ private:
     void fail(NetError error);
     void report(const Failure& failure);
     void stopLoader();
+    void holdBusy();
+    void releaseBusy();
     void onDecoded(QImage image, std::int64_t bytes, NetError::Kind problem);
     void progress(std::int64_t loaded, std::int64_t total);
 
@@ -63,6 +65,7 @@ private:
     std::int64_t reportedLoaded_ = -1, reportedTotal_ = -1;
     std::shared_ptr<NetLoader> loader_;
     std::shared_ptr<Relay> relay_;
+    bool busy_ = false;
 };
 
 } // namespace rt

@@ -14,6 +14,8 @@ void AlertBox::prompt(const std::string& text) {
     if (_singleton) _singleton->show(text);
 }
 
+void AlertBox::release() { _singleton.reset(); }
+
 AlertBox* AlertBox::instance() { return _singleton.get(); }
 
 AlertBox::AlertBox(std::weak_ptr<rt::Stage> stage)

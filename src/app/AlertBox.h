@@ -22,8 +22,12 @@ public:
 
     // Makes the one instance for the stage (replacing an earlier one).
     static void init(const std::shared_ptr<rt::Stage>& stage);
-    // Shows the text; does nothing before init.
+    // Shows the text; does nothing before init and after release.
     static void prompt(const std::string& text);
+    // Ends the instance at program end: its timer must stop while the
+    // scheduler still exists, so nothing of it may wait for static
+    // destruction.
+    static void release();
 
     // The instance and its field, for whoever must look at what is shown.
     static AlertBox* instance();

@@ -1,5 +1,6 @@
 #include "app/CompiledGraphics.h"
 
+#include "app/HousebarGraphics.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
 #include "app/NBText_Motto.h"
@@ -26,5 +27,6 @@ void CompiledGraphics::registerAll() {
     library.registerBitmap(LoginFormBG::NAME, picture<&LoginFormBG::draw>());
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
+    HousebarGraphics::registerAll(library);
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
 }

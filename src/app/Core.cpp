@@ -11,6 +11,7 @@
 #include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "app/_StandardFlow.h"
+#include "framework/events/ProgresserEvent.h"
 #include "framework/events/XMLErrorEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/logging/Message.h"
@@ -48,6 +49,7 @@ Core::~Core() {
     for (auto& [step, watch] : _watches) {
         if (watch.service) watch.service->removeListenersOf(this);
         if (watch.loader) watch.loader->removeListenersOf(this);
+        if (watch.progress) watch.progress->removeListenersOf(this);
         if (watch.timer) rt::Scheduler::instance().clearTimeout(watch.timer);
     }
     if (_services.preloader) _services.preloader->removeListenersOf(this);
@@ -146,16 +148,23 @@ void Core::watch(Step step, Watch w, bool timed) {
                 if (auto self = weak.lock()) self->handlerCompleted(step);
             },
             rt::ListenOptions{false, AFTER_LOADER});
+        // After the loader's own report of the failure, so that the step's
+        // text is the one left on screen.
         for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR})
-            on(*w.loader, type, step, [step](Core& core, rt::Event&) { core.handlerTransferError(step); });
+            on(*w.loader, type, step, [step](Core& core, rt::Event&) { core.handlerTransferError(step); },
+               AFTER_LOADER);
     }
-    if (timed) {
-        std::weak_ptr<Core> weak = _self;
-        w.timer = rt::Scheduler::instance().setTimeout(timeLimit(), [weak, step] {
-            if (auto self = weak.lock()) self->handlerTimeout(step);
-        });
-    }
+    if (w.progress)
+        on(*w.progress, ProgresserEvent::PROGRESS, step, [step](Core& core, rt::Event&) { core.handlerProgress(step); });
+    if (timed) w.timer = armTimer(step);
     _watches[step] = std::move(w);
+}
+
+rt::Scheduler::TimeoutId Core::armTimer(Step step) {
+    std::weak_ptr<Core> weak = _self;
+    return rt::Scheduler::instance().setTimeout(timeLimit(), [weak, step] {
+        if (auto self = weak.lock()) self->handlerTimeout(step);
+    });
 }
 
 // Both listeners go as soon as the step is decided, whichever event came.
@@ -166,6 +175,7 @@ void Core::unwatch(Step step) {
     _watches.erase(it);
     if (w.service) w.service->removeListenersOf(this);
     if (w.loader) w.loader->removeListenersOf(this);
+    if (w.progress) w.progress->removeListenersOf(this);
     if (w.timer) rt::Scheduler::instance().clearTimeout(w.timer);
 }
 
@@ -251,6 +261,7 @@ void Core::startBookshelf() {
     const ApiRequest request = _services.local->getConfigRequest(ConfigType::BOOKSHELF);
     Watch w{shelf, shelf->loader(), [shelf] { return shelf->hasDefinition(); }, masked(request)};
     w.initLater = true;
+    w.progress = shelf;
     watch(Step::Bookshelf, std::move(w), true);
     log("loading bookshelf...");
     shelf->load(request, _services.publishVariables->filterBooks());
@@ -351,6 +362,16 @@ void Core::handlerTimeout(Step step) {
         address = masked(_services.local->getStyleRequest(_services.themeManager->xml().root().attribute("default")));
     if (it->second.loader) it->second.loader->close();
     loadFailed(step, address);
+}
+
+// Still progressing: the step is not stalled, however long it takes in all.
+void Core::handlerProgress(Step step) {
+    auto keep = shared_from_this();
+    if (!live()) return stop();
+    auto it = _watches.find(step);
+    if (it == _watches.end() || !it->second.timer) return;
+    rt::Scheduler::instance().clearTimeout(it->second.timer);
+    it->second.timer = armTimer(step);
 }
 
 void Core::handlerStyleError(const std::optional<std::string>& address) {

@@ -107,6 +107,9 @@ private:
         bool initLater = false;
         bool arrivedInSession = false;
         rt::Scheduler::TimeoutId timer = 0;
+        // A step that loads many things (the bookshelf, book by book): each
+        // ProgresserEvent "progress2" from here gives it its time limit anew.
+        std::shared_ptr<rt::EventDispatcher> progress = nullptr;
     };
 
     static const char* loaderName(Step step);
@@ -115,6 +118,7 @@ private:
     bool live() const;
     void watch(Step step, Watch watch, bool timed);
     void unwatch(Step step);
+    rt::Scheduler::TimeoutId armTimer(Step step);
     template <class F> void on(rt::EventDispatcher& target, const std::string& type, Step step, F handler,
                                int priority = 0);
 
@@ -134,6 +138,7 @@ private:
     void handlerCompleted(Step step);
     void handlerTransferError(Step step);
     void handlerTimeout(Step step);
+    void handlerProgress(Step step);
     void handlerStyleError(const std::optional<std::string>& address);
     void handlerPreloadComplete(rt::Event& event);
 

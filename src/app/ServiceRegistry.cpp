@@ -1,5 +1,6 @@
 #include "app/ServiceRegistry.h"
 
+#include "app/AlertBox.h"
 #include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
@@ -9,6 +10,7 @@
 #include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "framework/core/IObject.h"
+#include "framework/forms/IFormsManager.h"
 #include "framework/net/XMLLoader.h"
 #include "framework/platform/ILocal.h"
 #include "net/UPreloader.h"
@@ -24,7 +26,7 @@ std::shared_ptr<_Config> config;
 std::shared_ptr<_MessageManager> messageManager;
 std::shared_ptr<_PublishVariables> publishVariables;
 std::shared_ptr<_LanguageManager> languageManager;
-std::shared_ptr<IObject> formsManager;
+std::shared_ptr<IFormsManager> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
 std::shared_ptr<_Bookshelf> bookshelf;
 std::shared_ptr<IObject> flow;
@@ -51,6 +53,8 @@ void resetSessionServices() {
 }
 
 void resetAllServices() {
+    // The prompt's fade runs on the scheduler, which outlives no static.
+    AlertBox::release();
     local.reset();
     preloader.reset();
     extensionManager.reset();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class IFormsManager;
 class ILocal;
 class IObject;
 class ThemeManager;
@@ -35,7 +36,7 @@ extern std::shared_ptr<_Config> config;
 extern std::shared_ptr<_MessageManager> messageManager;
 extern std::shared_ptr<_PublishVariables> publishVariables;
 extern std::shared_ptr<_LanguageManager> languageManager;
-extern std::shared_ptr<IObject> formsManager;
+extern std::shared_ptr<IFormsManager> formsManager;
 extern std::shared_ptr<ThemeManager> themeManager;
 extern std::shared_ptr<_Bookshelf> bookshelf;
 extern std::shared_ptr<_ProfileManager> profileManager;
@@ -49,5 +50,6 @@ extern std::shared_ptr<IObject> thumbnails;
 // Empties the variables of a login session's services (all but the three
 // program-wide ones above), in the order they are declared.
 void resetSessionServices();
-// Empties every variable; at program end, before Qt goes.
+// Empties every variable and ends the on-screen prompt; at program end,
+// before Qt goes.
 void resetAllServices();

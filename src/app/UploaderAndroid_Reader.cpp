@@ -43,31 +43,34 @@ void UploaderAndroid_Reader::upload(const ResourceFile& resource, const std::str
     // The file may be big: it is read off the event thread. The read holds
     // this handle as its transfer does, so a dropped handle still uploads.
     auto me = self();
-    rt::Files::readAllAsync(*path, me, [me, fileName](std::optional<std::string> bytes) {
+    // The upload belongs to the session it is asked for in, whenever the
+    // file has been read.
+    SessionAtCall login{context_->sessionID(), context_->session->stamp()};
+    rt::Files::readAllAsync(*path, me, [me, fileName, login](std::optional<std::string> bytes) {
         if (!bytes) return me->refuse("the file to upload cannot be read");
-        me->sendBody(*bytes, fileName, true);
+        me->sendBody(*bytes, fileName, true, login);
     });
 }
 
 void UploaderAndroid_Reader::uploadByteArray(const rt::ByteBuffer& bytes, const std::string& fileName) {
-    sendBody(bytes.view(), fileName, false);
+    sendBody(bytes.view(), fileName, false, {context_->sessionID(), context_->session->stamp()});
 }
 
-void UploaderAndroid_Reader::sendBody(std::string_view bytes, const std::string& fileName, bool fromFile) {
+void UploaderAndroid_Reader::sendBody(std::string_view bytes, const std::string& fileName, bool fromFile,
+                                      const SessionAtCall& login) {
     URLRequestWrapper wrapper(bytes, fileName,
                               {{"isbn", _isbn},
                                {"pageID", _paperID},
                                {"pageSessionID", _sessionID},
-                               {"sessionID", context_->sessionID()},
+                               {"sessionID", login.id},
                                {"dataID", UriEncoding::encodeURI(fileName)}},
                               fromFile ? URLRequestWrapper::Layout::File : URLRequestWrapper::Layout::ByteArray);
     if (wrapper.refused()) return refuse(*wrapper.refusal());
     wrapper.setUrl(ApiRequests(context_).savePageBinaryDataAddress());
 
-    SessionStamp session = context_->session->stamp();
     auto me = self();
     ApiTransport::Handlers handlers;
-    handlers.complete = [me, session, fileName](const std::string& reply) {
+    handlers.complete = [me, session = login.stamp, fileName](const std::string& reply) {
         if (!ReplyCheck(me->context_).parseResult(reply, session)) return;
         me->_fileName = fileName;
         me->dispatchEvent(rt::Event(COMPLETE));

@@ -37,9 +37,15 @@ public:
     static std::optional<std::string> localPathOf(const ResourceFile& resource, const std::string& appFolder);
 
 private:
+    // The login session an upload was asked for in: its id and its stamp.
+    struct SessionAtCall {
+        std::string id;
+        SessionStamp stamp;
+    };
+
     std::shared_ptr<UploaderAndroid_Reader> self();
     // The form fields of every upload; the data id URI-encoded.
-    void sendBody(std::string_view bytes, const std::string& fileName, bool fromFile);
+    void sendBody(std::string_view bytes, const std::string& fileName, bool fromFile, const SessionAtCall& login);
     void announceLater(const char* type, std::int64_t delayMs);
     void refuse(const std::string& why);
     void onFailed(const std::string& description, bool security);

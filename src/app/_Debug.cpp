@@ -1,14 +1,34 @@
 #include "app/_Debug.h"
 
+#include "app/ServiceRegistry.h"
 #include "app/_Logger.h"
+#include "app/globalEventDispatcher.h"
+#include "app/ground.h"
+#include "display/DebugDialog.h"
 #include "framework/logging/Level.h"
+#include "framework/logging/PublishType.h"
 #include "framework/logging/ReportedError.h"
+#include "framework/net/SessionMask.h"
+#include "framework/platform/ILocal.h"
+#include "runtime/input/KeyboardEvent.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
 
 constexpr const char* EXIT_SUFFIX = "\nProgram exit now.";
+constexpr const char* DIALOG_NAME = "debugDialog";
+const char* const KEY_LISTENER = "debugConsoleKey";
+// What the panel's setSize is asked for; the panel comes out 10 smaller each
+// way: 210 narrower than the stage and 290 high, 100 below the stage's top.
+constexpr double DIALOG_SIDE_SPACE = 200;
+constexpr double DIALOG_HEIGHT = 300;
+constexpr double DIALOG_TOP = 100;
+
+bool isConsoleKey(const rt::KeyboardEvent& key) {
+    return key.ctrlKey && (key.charCode == U'm' || key.charCode == U'M');
+}
 
 std::string joined(const std::vector<LogValue>& values) {
     std::string out;
@@ -22,6 +42,39 @@ std::string joined(const std::vector<LogValue>& values) {
 } // namespace
 
 _Debug::_Debug(std::shared_ptr<_Logger> logger) : logger_(std::move(logger)) {}
+
+_Debug::~_Debug() { removeKeyListener(); }
+
+void _Debug::createDialog() {
+    if (local)
+        if (auto mode = local->getParam(1)) setMode(*mode);
+    removeKeyListener();
+    auto dialog = std::make_shared<DebugDialog>();
+    ground::addSystemChild(dialog);
+    dialog->setSize(ground::stageWidth() - DIALOG_SIDE_SPACE, DIALOG_HEIGHT);
+    dialog->setPosition(std::max((ground::stageWidth() - dialog->panelWidth()) / 2, 0.0), DIALOG_TOP);
+    dialog->setVisible(false);
+    dialog->setName(DIALOG_NAME);
+    _dialog = dialog;
+    console_ = dialog;
+    // Held by the panel: once the stage layers have let it go, the key
+    // toggles nothing and the relay forgets the listener.
+    std::weak_ptr<DebugDialog> weak = dialog;
+    globalEventDispatcher::addWeakEventListener(rt::KeyboardEvent::KEY_UP, rt::ListenerId{this, KEY_LISTENER}, weak,
+                                                [weak](rt::Event& e) {
+                                                    auto* key = e.as<rt::KeyboardEvent>();
+                                                    auto panel = weak.lock();
+                                                    if (key && panel && isConsoleKey(*key))
+                                                        panel->setVisible(!panel->visible());
+                                                });
+    listensForKeys_ = true;
+}
+
+void _Debug::removeKeyListener() {
+    if (!listensForKeys_) return;
+    listensForKeys_ = false;
+    globalEventDispatcher::removeEventListener(rt::KeyboardEvent::KEY_UP, rt::ListenerId{this, KEY_LISTENER});
+}
 
 void _Debug::report(const std::string& text, bool fatal, const std::function<void()>& raise) {
     if (logger_) logger_->log(text);
@@ -68,7 +121,7 @@ void _Debug::throwError(std::exception_ptr error, bool fatal) {
 }
 
 void _Debug::write(std::uint32_t color, const std::string& line) {
-    if (auto console = console_.lock()) console->printHighlightText(color, line);
+    if (auto console = console_.lock()) console->printHighlightText(color, maskSessionIDsInText(line));
 }
 
 void _Debug::print(const std::vector<LogValue>& values) {
@@ -88,7 +141,7 @@ void _Debug::printh2(std::uint32_t color, const std::vector<LogValue>& values) {
 }
 
 void _Debug::setMode(const std::string& mode) {
-    if (mode == "debug" || mode == "release") _mode = mode;
+    if (PublishType::isValidType(mode)) _mode = mode;
 }
 
 void _Debug::printLine(std::uint32_t color, const std::string& line) { printh(color, {line}); }

@@ -1,6 +1,7 @@
 #include "app/_Logger.h"
 
 #include "framework/logging/Level.h"
+#include "framework/net/SessionMask.h"
 #include "runtime/core/Scheduler.h"
 
 std::string _Logger::formatLine(const QDateTime& when, const std::vector<LogValue>& values) {
@@ -18,6 +19,7 @@ std::string _Logger::formatLine(const QDateTime& when, const std::vector<LogValu
 }
 
 void _Logger::logValues(const std::vector<LogValue>& values) {
-    lines_.push_back(formatLine(rt::Scheduler::instance().localDateTime(), values));
+    // Whatever a caller passed, the log keeps no session id.
+    lines_.push_back(maskSessionIDsInText(formatLine(rt::Scheduler::instance().localDateTime(), values)));
     if (auto sink = sink_.lock()) sink->printLine(Level::getColor(Level::ALL), lines_.back());
 }

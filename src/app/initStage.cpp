@@ -16,7 +16,6 @@
 #include "app/_StandardFlow.h"
 #include "app/globalEventDispatcher.h"
 #include "app/ground.h"
-#include "display/DebugDialog.h"
 #include "forms/FormsManager.h"
 #include "framework/net/XMLLoader.h"
 #include "framework/theme/StyleLog.h"
@@ -70,9 +69,7 @@ void initStage(const std::shared_ptr<rt::DisplayObjectContainer>& program) {
 
     auto log = made(logger, std::make_shared<_Logger>(), "logger");
     auto reporter = made(debug, std::make_shared<_Debug>(log), "debug");
-    auto console = std::make_shared<DebugDialog>();
-    ground::addSystemChild(console);
-    reporter->setConsole(console);
+    reporter->createDialog();
     if (auto entry = std::dynamic_pointer_cast<_Reader>(program)) reporter->setHost(entry->reportHost());
     log->setSink(reporter);
     auto configuration = made(config, std::make_shared<_Config>(), "config");
@@ -82,7 +79,7 @@ void initStage(const std::shared_ptr<rt::DisplayObjectContainer>& program) {
     auto messages = made(messageManager, std::make_shared<_MessageManager>(log), "messageManager");
     auto settings = made(publishVariables, std::make_shared<_PublishVariables>(), "publishVariables");
     auto texts = made(languageManager, std::make_shared<_LanguageManager>(), "languageManager");
-    made(formsManager, std::shared_ptr<IObject>(std::make_shared<FormsManager>()), "formsManager");
+    made(formsManager, std::shared_ptr<IFormsManager>(std::make_shared<FormsManager>()), "formsManager");
     auto themes = made(themeManager,
                        std::make_shared<ThemeManager>(std::make_shared<StyleDocumentSource>(local),
                                                       std::make_shared<StyleLog>(log, messages),

@@ -42,8 +42,11 @@ void StyleDocumentSource::loadStyle(const std::string& styleName, Loaded loaded,
         if (failed) failed(address);
     };
     loader->addEventListener(XMLErrorEvent::XML_PARSING_ERROR, id, fail);
-    loader->addEventListener(rt::ErrorEvent::IO_ERROR, id, fail);
-    loader->addEventListener(rt::ErrorEvent::SECURITY_ERROR, id, fail);
+    // After the loader's own report of a transfer failure: whoever hears the
+    // failure from here may show a text of its own, which must stay on top.
+    const rt::ListenOptions afterLoader{false, -1};
+    loader->addEventListener(rt::ErrorEvent::IO_ERROR, id, fail, afterLoader);
+    loader->addEventListener(rt::ErrorEvent::SECURITY_ERROR, id, fail, afterLoader);
     _loaders.push_back(loader);
     loader->load(request);
 }

@@ -17,10 +17,12 @@ public:
     // Parses by the system's rules: at most one root element and no
     // non-blank text beside it (blanks, comments and processing instructions
     // around it are dropped); no DOCTYPE, only the predefined and numeric
-    // character references; every prefix bound. Text without any element,
+    // character references; every prefix bound; UTF-8 throughout and no
+    // character that XML refuses, raw or referenced. Text without any element,
     // the empty text included, gives a document without elements.
     static XmlParseResult parse(std::string_view text);
-    // A new document holding one empty root element.
+    // A new document holding one empty root element; null for a name with a
+    // character XML refuses.
     static XmlDocument create(std::string_view rootName);
 
     XmlDocument() = default;

@@ -1,8 +1,8 @@
 #include "framework/utils/XmlNode.h"
 
+#include "framework/utils/XmlChars.h"
 #include "framework/utils/XmlDocument.h"
-
-#include <sstream>
+#include "framework/utils/XmlWriter.h"
 
 namespace {
 
@@ -96,12 +96,7 @@ std::string XmlNode::text() const {
 
 std::string XmlNode::contentText() const { return hasChildElements() ? markup() : text(); }
 
-std::string XmlNode::markup() const {
-    if (!node_) return {};
-    std::ostringstream out;
-    node_.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
+std::string XmlNode::markup() const { return XmlWriter::markup(node_); }
 
 XmlNode XmlNode::parent() const {
     pugi::xml_node p = node_.parent();
@@ -207,27 +202,28 @@ std::vector<XmlNode> XmlNode::filter(const std::function<bool(const XmlNode&)>& 
     return out;
 }
 
-void XmlNode::setAttribute(std::string_view name, std::string_view value) {
-    if (!node_) return;
+bool XmlNode::setAttribute(std::string_view name, std::string_view value) {
+    if (!node_ || !XmlChars::acceptable(name) || !XmlChars::acceptable(value)) return false;
     std::string n(name);
     pugi::xml_attribute a = node_.attribute(n.c_str());
     if (!a) a = node_.append_attribute(n.c_str());
-    a.set_value(std::string(value).c_str());
+    return a.set_value(std::string(value).c_str());
 }
 
 void XmlNode::removeAttribute(std::string_view name) {
     node_.remove_attribute(std::string(name).c_str());
 }
 
-void XmlNode::setText(std::string_view text) {
-    if (!node_) return;
+bool XmlNode::setText(std::string_view text) {
+    if (!node_ || !XmlChars::acceptable(text)) return false;
     pugi::xml_node holder = detachedHolder(*doc_);
     while (pugi::xml_node c = node_.first_child()) holder.append_move(c);
     if (!text.empty()) node_.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    return true;
 }
 
 XmlNode XmlNode::appendElement(std::string_view name) {
-    if (!node_) return {};
+    if (!node_ || !XmlChars::acceptable(name)) return {};
     return wrap(node_.append_child(std::string(name).c_str()));
 }
 

@@ -78,11 +78,15 @@ public:
     std::vector<XmlNode> filter(const std::function<bool(const XmlNode&)>& pred) const;
 
     // Changes. Removed and replaced elements leave the tree but their
-    // handles stay readable.
-    void setAttribute(std::string_view name, std::string_view value);
+    // handles stay readable. A name or text holding a character XML refuses
+    // (a control character other than tab, LF and CR, U+FFFE, U+FFFF, a
+    // surrogate) or bytes that are no UTF-8 is refused: nothing changes, and
+    // the setter gives false (appendElement a null handle), since no parse
+    // could read it back.
+    bool setAttribute(std::string_view name, std::string_view value);
     void removeAttribute(std::string_view name);
     // Replaces every child with one text.
-    void setText(std::string_view text);
+    bool setText(std::string_view text);
     XmlNode appendElement(std::string_view name);
     // Appends a deep copy of an element of this or another document.
     XmlNode appendCopy(const XmlNode& element);

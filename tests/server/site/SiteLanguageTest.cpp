@@ -15,7 +15,7 @@ struct Text {
 };
 
 const Text kTexts[] = {
-    {"ui.housebar.title", ""},
+    {"ui.housebar.title", "My Bookshelf"},
     {"ui.bookshelf.cover.opened", "OPENED"},
     {"message.profile.import.wrongISBN", "Wrong ISBN. Profile will not imported."},
     {"message.profile.import.complete", "Import complete."},

@@ -63,4 +63,19 @@ TEST_F(Prompting, ShowsAboveWhatIsOnTheStage) {
     EXPECT_EQ(driver.stage().getChildAt(driver.stage().numChildren() - 1).get(), &dialog());
 }
 
+// Program end: the prompt goes while it fades, and the scheduler that runs
+// on never reaches it.
+TEST_F(Prompting, AReleasedPromptLeavesTheStageMidFadeAndNothingOfItRunsOn) {
+    AlertBox::prompt("Program exit now.");
+    ticks(190);
+    std::weak_ptr<rt::TextField> field = AlertBox::instance()->dialog();
+    AlertBox::release();
+    EXPECT_EQ(AlertBox::instance(), nullptr);
+    EXPECT_TRUE(field.expired());
+    EXPECT_EQ(driver.stage().numChildren(), 0);
+    AlertBox::prompt("after the end");
+    ticks(300);
+    EXPECT_EQ(driver.stage().numChildren(), 0);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // that fails ends the login session and leaves the user at the login form.
 #include "CoreTestSite.h"
 
+#include "app/_Bookshelf.h"
+#include "framework/events/ProgresserEvent.h"
 #include "runtime/app/Application.h"
 #include "runtime/net/NetLoader.h"
 
@@ -15,6 +17,7 @@ using core_test::StartUp;
 using core_test::TestSite;
 
 const std::string EXIT = "\nProgram exit now.";
+constexpr std::int64_t LIMIT_MS = 3000;
 
 struct ParseCase {
     const char* name;
@@ -86,8 +89,6 @@ struct LoadCase {
 
 class CoreLoadFailureTest : public ::testing::TestWithParam<LoadCase> {};
 
-constexpr std::int64_t LIMIT_MS = 3000;
-
 TEST_P(CoreLoadFailureTest, EndsTheSessionAndShowsTheLoginForm) {
     const LoadCase& c = GetParam();
     TestSite site;
@@ -134,8 +135,50 @@ INSTANTIATE_TEST_SUITE_P(
                  "api/getConfig.php?sessionID=***&type=language"},
         LoadCase{"MalformedStyle", [](TestSite& site) { site.setDocument("style", MALFORMED); }, "", "ThemeManager",
                  "api/getStyle.php?sessionID=***&style=calmblue"},
+        // The step's own text stays on screen, not the loader's prompt of the
+        // same failure.
+        LoadCase{"PublishTransferError", [](TestSite& site) { site.setStatus("publish", 500); }, "",
+                 "PublishVariables", "api/getConfig.php?sessionID=***&type=publish"},
+        LoadCase{"LanguageTransferError", [](TestSite& site) { site.setStatus("language", 500); }, "",
+                 "LanguageManager", "api/getConfig.php?sessionID=***&type=language"},
+        LoadCase{"ThemesTransferError", [](TestSite& site) { site.setStatus("themes", 500); }, "", "ThemeManager",
+                 "api/getConfig.php?sessionID=***&type=themes"},
+        LoadCase{"StyleTransferError", [](TestSite& site) { site.setStatus("style", 500); }, "", "ThemeManager",
+                 "api/getStyle.php?sessionID=***&style=calmblue"},
+        LoadCase{"ExtensionTransferError", [](TestSite& site) { site.setStatus("extension", 500); }, "",
+                 "ExtensionManager", "api/getConfig.php?sessionID=***&type=extension"},
         LoadCase{"TransferError", [](TestSite& site) { site.setStatus("bookshelf", 500); }, "", "Bookshelf",
                  "api/getConfig.php?sessionID=***&type=bookshelf"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A large shelf on a slow network: each book that loads gives the step its
+// time anew; only a shelf that stops progressing ends the session. The test
+// announces the books' steps, which the shelf does not load yet.
+TEST(CoreBookshelfTimeLimit, RestartsOnEveryStepOfTheShelfsProgress) {
+    TestSite site;
+    site.hold("bookshelf");
+    StartUp s(site.siteRoot(), LIMIT_MS);
+    s.signIn();
+    ASSERT_TRUE(s.waitFor([&] { return site.waiting("bookshelf") == 1; }));
+    auto shelf = std::dynamic_pointer_cast<_Bookshelf>(bookshelf);
+    ASSERT_TRUE(shelf);
+    for (int book = 1; book <= 3; ++book) {
+        s.driver.advance(LIMIT_MS - 1);
+        ASSERT_TRUE(s.entry().sessionID()) << "ended while still progressing, before book " << book;
+        shelf->dispatchEvent(ProgresserEvent(ProgresserEvent::PROGRESS, 1, book, 4));
+    }
+    s.driver.advance(LIMIT_MS - 1);
+    EXPECT_TRUE(s.entry().sessionID());
+    s.driver.advance(1);
+    ASSERT_TRUE(s.waitFor([&] { return !s.entry().sessionID(); }));
+    EXPECT_EQ(s.program->prompt(), "Bookshelf load failed. | location: Core/init | resource: " + site.siteRoot() +
+                                       "api/getConfig.php?sessionID=***&type=bookshelf");
+    site.release("bookshelf");
+    ASSERT_TRUE(s.waitFor([&] { return site.answered("bookshelf") == 1 && rt::NetLoader::inFlight() == 0; }));
+}
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // The demo content server for end-to-end tests: started on a free port with
-// the sample site of the build, or an empty site, and a data folder of its
-// own; the paths are found from the test executable's folder (<build>/tests).
+// the sample site of the build, a copy of it with some files replaced, or an
+// empty site, and a data folder of its own; the paths are found from the test executable's folder (<build>/tests).
 // DemoServerSuite shares one server among the tests of a suite.
 
 #include "runtime/io/Files.h"
@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,9 @@ public:
         Site site = Site::Sample;
         // Added (id, password) before the server starts.
         std::vector<std::pair<std::string, std::string>> users;
+        // Files of the sample site replaced (path below the site folder,
+        // text): the server then serves a copy of the site.
+        std::vector<std::pair<std::string, std::string>> replaced;
     };
 
     static QString buildFolder() { return QCoreApplication::applicationDirPath() + "/.."; }
@@ -50,6 +56,14 @@ public:
         if (options_.site == Site::Empty) {
             rt::Files::createFolder(root_ + "/site/public");
             rt::Files::createFolder(root_ + "/site/private");
+            served = QString::fromStdString(root_ + "/site");
+        } else if (!options_.replaced.empty()) {
+            std::error_code error;
+            std::filesystem::copy(site().toStdString(), root_ + "/site", std::filesystem::copy_options::recursive,
+                                  error);
+            if (error) return false;
+            for (const auto& [path, text] : options_.replaced)
+                if (!(std::ofstream(root_ + "/site/" + path, std::ios::binary | std::ios::trunc) << text)) return false;
             served = QString::fromStdString(root_ + "/site");
         }
         for (const auto& [id, password] : options_.users)
@@ -84,9 +98,10 @@ public:
 
 private:
     // With the sample site the folder is the data folder itself; an empty
-    // site lies next to its data.
+    // site or a copy lies next to its data.
     QString data() const {
-        return QString::fromStdString(options_.site == Site::Empty ? root_ + "/data" : root_);
+        const bool ownSite = options_.site == Site::Empty || !options_.replaced.empty();
+        return QString::fromStdString(ownSite ? root_ + "/data" : root_);
     }
     bool run(const QStringList& arguments, const std::string& input = {}) const {
         QProcess tool;

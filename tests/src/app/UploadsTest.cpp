@@ -180,6 +180,26 @@ TEST_F(UploadsFixture, OnlyChosenFilesAndFilesOfTheApplicationAreUploaded) {
     }
 }
 
+// The file is read after the call; the upload still belongs to the session
+// it was asked for in, so a refusal of that session cannot end a newer one.
+TEST_F(UploadsFixture, AFileUploadCarriesTheSessionItWasAskedForIn) {
+    const std::string NEW_SID = "fedcba9876543210fedcba9876543210";
+    auto name = writeAppFile("files/late.png", 3);
+    auto uploader = local->uploadFile("resources", "978", "p1", "late.png", ResourceFile(name));
+    listen(*uploader);
+    local->session().close();
+    local->session().open(NEW_SID);
+    ASSERT_TRUE(waitForSends(1));
+    const std::string& body = *transport->sent[0].request.body;
+    EXPECT_NE(body.find("name=\"sessionID\"\r\n\r\n" + SID + "\r\n"), std::string::npos) << body;
+    EXPECT_EQ(body.find(NEW_SID), std::string::npos);
+
+    transport->sent[0].handlers.complete(EXPIRED);
+    EXPECT_EQ(teardowns, 0);
+    EXPECT_EQ(local->session().sessionID(), NEW_SID);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(UploadsFixture, ADroppedFileUploadHandleStillUploadsBigFiles) {
     auto name = writeAppFile("files/big.bin", 4 << 20);
     local->uploadFile("resources", "978", "p1", "big.bin", ResourceFile(name));

@@ -36,7 +36,7 @@ TEST(_LanguageManagerTest, LookupsInTheSampleDocument) {
         {"ui.resource.index.filter.result", {3}, "3 items", ""},
         {"ui.resource.index.filter.result", {}, "{0} items", ""},
         {"ui.resource.index.filter.result", {"many", "unused"}, "many items", ""},
-        {"ui.housebar.title", {}, "", ""},
+        {"ui.housebar.title", {}, "My Bookshelf", ""},
         {"toolTips.extension.drawing.line.alpha", {}, "Transparency", ""},
         {"ui.extension.resourceTool.resourceType.MicRecord", {}, "Microphone Record", ""},
         {"ui.resource.sticker",

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 XmlDocument parsed(std::string_view text) {
@@ -62,10 +65,77 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlParseRules, ::testing::Values(
     ParseCase{"<!DOCTYPE a><a/>", false, false},
     ParseCase{"<!DOCTYPE a [<!ENTITY x 'y'>]><a>&x;</a>", false, false},
     ParseCase{"<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>", false, false},
-    // Prefixes must be bound.
+    // Prefixes must be bound, by the element itself or an ancestor, never by
+    // a sibling or an element already closed.
     ParseCase{"<p:a/>", false, false},
     ParseCase{"<a p:x='1'/>", false, false},
-    ParseCase{"<p:a xmlns:p='urn:p'><p:b/></p:a>", true, true}));
+    ParseCase{"<p:a xmlns:p='urn:p'><p:b/></p:a>", true, true},
+    ParseCase{"<a p:x='1' xmlns:p='urn:p'/>", true, true},
+    ParseCase{"<a><b xmlns:p='urn:p'><c><p:d/></c></b></a>", true, true},
+    ParseCase{"<a><b xmlns:p='urn:p'/><p:c/></a>", false, false},
+    ParseCase{"<a><b xmlns:p='urn:p'><c/></b><p:d/></a>", false, false},
+    ParseCase{"<a><b xmlns:p='urn:p'><c xmlns:q='urn:q'/></b><b><q:c/></b></a>", false, false},
+    ParseCase{"<a xmlns:p='urn:p'><b xmlns:p='urn:other'/><p:c/></a>", true, true},
+    ParseCase{"<a xml:lang='en'/>", true, true},
+    // Characters XML refuses, raw as in references.
+    ParseCase{"<a>\x01</a>", false, false},
+    ParseCase{"<a b='\x1F'/>", false, false},
+    ParseCase{"<a>\x0B\x0C</a>", false, false},
+    ParseCase{"<a><![CDATA[\x08]]></a>", false, false},
+    ParseCase{"<!-- \x02 --><a/>", false, false},
+    ParseCase{"<a\x07/>", false, false},
+    ParseCase{"\x1B", false, false},
+    ParseCase{"<a>\xEF\xBF\xBE</a>", false, false},
+    ParseCase{"<a>\xEF\xBF\xBF</a>", false, false},
+    ParseCase{"<a>\xED\xA0\x80</a>", false, false},
+    // Bytes that are no UTF-8 at all: a lone lead or continuation byte, an
+    // overlong form, past U+10FFFF.
+    ParseCase{"<a>\xC3</a>", false, false},
+    ParseCase{"<a>\x80</a>", false, false},
+    ParseCase{"<a b='\xC0\xAF'/>", false, false},
+    ParseCase{"<a>\xE0\x80\xAF</a>", false, false},
+    ParseCase{"<a>\xF4\x90\x80\x80</a>", false, false},
+    ParseCase{"<a\xFF/>", false, false},
+    ParseCase{"<a>\xEF<?pi?>\xBF\xBE</a>", false, false},
+    ParseCase{"<\xC3\xA9l\xC3\xA8ve nom='\xE2\x98\xBA \xF0\x9F\x98\x80'>\xE4\xB8\xAD</\xC3\xA9l\xC3\xA8ve>", true, true},
+    ParseCase{"<a>&#x1;</a>", false, false},
+    ParseCase{"<a>&#xFFFE;</a>", false, false},
+    ParseCase{"<a b='\t\r\n'>\t\r\n\x7F\xC2\x85\xEF\xBF\xBD\xED\x9F\xBF</a>", true, true}));
+
+TEST(XmlDocument, ANulByteIsRefusedWhereverItStands) {
+    for (std::string text : {std::string("<a>\0</a>", 8), std::string("<a/>\0", 5), std::string("\0", 1)})
+        EXPECT_FALSE(XmlDocument::parse(text).ok()) << text.size();
+}
+
+// 50,000 nested prefixed elements, about 1 MB: the prefix check once walked
+// every ancestor for each name and took 23 s here; linear, it takes a few
+// milliseconds (bench_xml measures it against pugixml's own parse).
+TEST(XmlDocument, DeepPrefixedDocumentsParseInLinearTime) {
+    constexpr int DEPTH = 50000;
+    std::string text = "<p:root xmlns:p='urn:p'>";
+    for (int i = 0; i < DEPTH; ++i) text += "<p:n i=\"" + std::to_string(i) + "\">";
+    std::string unbound = text + "<q:leaf/>";
+    for (int i = 0; i < DEPTH; ++i) {
+        text += "</p:n>";
+        unbound += "</p:n>";
+    }
+    text += "</p:root>";
+    unbound += "</p:root>";
+
+    const auto start = std::chrono::steady_clock::now();
+    const XmlParseResult parsedDeep = XmlDocument::parse(text);
+    const XmlParseResult refused = XmlDocument::parse(unbound);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(parsedDeep.ok()) << parsedDeep.error;
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error, "unbound prefix q");
+    // Generous for slow and sanitizer builds; the quadratic check needed seconds.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 3000);
+    XmlNode deepest = parsedDeep.document->root();
+    while (deepest.hasChildElements()) deepest = deepest.children().front();
+    EXPECT_EQ(deepest.attribute("i"), std::to_string(DEPTH - 1));
+    EXPECT_EQ(deepest.namespaceURI(), "urn:p");
+}
 
 TEST(XmlDocument, DecodesReferencesInTextAndAttributes) {
     XmlDocument doc = parsed("<a t='x&amp;y&#10;z'>&lt;b&gt; &#x263A;<![CDATA[&raw;]]></a>");
