@@ -110,7 +110,7 @@ void BookProgresser::handlerPageFailed(rt::Event& event) {
     fail(error ? error->text : "the page transfer failed", _run->address);
 }
 
-void BookProgresser::fail(const std::string& why, const std::string& address) {
+void BookProgresser::fail(const std::string& why, std::string address) {
     end();
     auto keep = weak_from_this().lock();
     if (logger)

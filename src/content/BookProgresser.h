@@ -44,7 +44,8 @@ private:
     void handlerPage(rt::Event& event);
     void handlerWritten(bool written);
     void handlerPageFailed(rt::Event& event);
-    void fail(const std::string& why, const std::string& address);
+    // By value: the address is the run's, which ends first.
+    void fail(const std::string& why, std::string address);
     void end();
 
     std::unique_ptr<Run> _run;
