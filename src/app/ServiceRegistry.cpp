@@ -1,11 +1,13 @@
 #include "app/ServiceRegistry.h"
 
 #include "app/AlertBox.h"
+#include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
 #include "app/_LanguageManager.h"
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
+#include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "framework/core/IObject.h"
 #include "framework/forms/IFormsManager.h"
@@ -26,10 +28,10 @@ std::shared_ptr<_PublishVariables> publishVariables;
 std::shared_ptr<_LanguageManager> languageManager;
 std::shared_ptr<IFormsManager> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
-std::shared_ptr<IObject> bookshelf;
+std::shared_ptr<_Bookshelf> bookshelf;
 std::shared_ptr<IObject> flow;
 std::shared_ptr<IObject> reader;
-std::shared_ptr<IObject> profileManager;
+std::shared_ptr<_ProfileManager> profileManager;
 std::shared_ptr<IObject> bookmenu;
 std::shared_ptr<IObject> thumbnails;
 

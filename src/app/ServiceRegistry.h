@@ -13,6 +13,8 @@ class _Debug;
 class _LanguageManager;
 class _Logger;
 class _MessageManager;
+class _Bookshelf;
+class _ProfileManager;
 class _PublishVariables;
 
 // The package-level service variables. Each is written by its creator and
@@ -36,12 +38,12 @@ extern std::shared_ptr<_PublishVariables> publishVariables;
 extern std::shared_ptr<_LanguageManager> languageManager;
 extern std::shared_ptr<IFormsManager> formsManager;
 extern std::shared_ptr<ThemeManager> themeManager;
+extern std::shared_ptr<_Bookshelf> bookshelf;
+extern std::shared_ptr<_ProfileManager> profileManager;
 // Services of later parts, held by their release contract until their
 // classes exist.
-extern std::shared_ptr<IObject> bookshelf;
 extern std::shared_ptr<IObject> flow;
 extern std::shared_ptr<IObject> reader;
-extern std::shared_ptr<IObject> profileManager;
 extern std::shared_ptr<IObject> bookmenu;
 extern std::shared_ptr<IObject> thumbnails;
 

@@ -3,9 +3,11 @@
 #include "CoreTestSite.h"
 #include "DemoServerProcess.h"
 
+#include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_LanguageManager.h"
 #include "app/_MessageManager.h"
+#include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "app/commander.h"
 #include "framework/net/XMLLoader.h"
@@ -38,18 +40,25 @@ std::string services() {
 }
 
 // Stands in a registry variable for the service it wraps and notes, when
-// finalised, which of the others had been finalised already.
-struct Recorder : IObject {
-    Recorder(std::string name, std::shared_ptr<IObject> inner, std::vector<std::string>& trace)
-        : name(std::move(name)), inner(std::move(inner)), trace(trace) {}
+// finalised, which of the others had been finalised already. Base is the
+// variable's type; the stand-in is one of its kind, made empty.
+template <class Base> struct Recorder : Base {
+    template <class... A>
+    Recorder(std::string name, std::shared_ptr<Base> inner, std::vector<std::string>& trace, A&&... empty)
+        : Base(std::forward<A>(empty)...), name(std::move(name)), inner(std::move(inner)), trace(trace) {}
     void finalize() override {
         trace.push_back(name + " " + services());
         inner->finalize();
     }
     std::string name;
-    std::shared_ptr<IObject> inner;
+    std::shared_ptr<Base> inner;
     std::vector<std::string>& trace;
 };
+
+template <class Base, class... A>
+void record(std::shared_ptr<Base>& variable, const char* name, std::vector<std::string>& trace, A&&... empty) {
+    variable = std::make_shared<Recorder<Base>>(name, variable, trace, std::forward<A>(empty)...);
+}
 
 std::vector<std::string> sorted(std::vector<std::string> lines) {
     std::sort(lines.begin(), lines.end());
@@ -102,7 +111,7 @@ TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
     s.driver.advance(600);
     EXPECT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
     EXPECT_EQ(sorted(s.chainLines()), CHAIN);
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
     EXPECT_EQ(s.entry().anime(), nullptr);
     EXPECT_EQ(s.program->prompt(), "");
 
@@ -119,12 +128,10 @@ TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain
     auto firstReader = reader;
 
     std::vector<std::string> trace;
-    for (auto* variable : {&reader, &flow, &bookshelf, &profileManager}) {
-        const char* name = variable == &reader ? "reader" : variable == &flow ? "flow"
-                           : variable == &bookshelf                           ? "bookshelf"
-                                                                              : "profileManager";
-        *variable = std::make_shared<Recorder>(name, *variable, trace);
-    }
+    record(reader, "reader", trace);
+    record(flow, "flow", trace);
+    record(bookshelf, "bookshelf", trace);
+    record(profileManager, "profileManager", trace, nullptr, std::weak_ptr<_Bookshelf>());
     ASSERT_TRUE(server()->expireSessions());
     sendChecked(s, s.entry().getLoadProfileRequest("9789990100013", ".metadata"));
 
