@@ -23,7 +23,7 @@ class Message;
 // completion and error events. Derived classes override the hooks; a derived
 // class that overrides load() adds `using XMLLoader::load;` to keep the plain
 // request form.
-class XMLLoader : public rt::NetLoader, public IObject {
+class XMLLoader : public rt::NetLoader, public virtual IObject {
 public:
     static constexpr const char* INIT = "init";
 
