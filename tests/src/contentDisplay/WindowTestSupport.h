@@ -66,6 +66,9 @@ class PageSite {
 public:
     explicit PageSite(int imageWidth = 40, int imageHeight = 50) : imageW_(imageWidth), imageH_(imageHeight) {
         server_.set_keep_alive_max_count(1);
+        // A connection the client opened and left without a request holds
+        // the server's stop until this runs out (five seconds by default).
+        server_.set_keep_alive_timeout(1);
         server_.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
