@@ -109,6 +109,18 @@ public:
             files_[pagePath(folder, name + ".jpg")] = pageJpeg(name, imageW_, imageH_, i * 37);
         }
     }
+    // A book of the sample site as the build lays it out, with its pictures.
+    void addSample(const std::string& folder, const std::string& isbn, int pages) {
+        std::lock_guard lock(mutex_);
+        files_["def:" + isbn] = content_test::readBuildFile("site/private/books/" + isbn + ".xml");
+        const std::string dir = "content/" + folder + "OEBPS/";
+        for (const char* document : {"package.xml", "toc.xml"})
+            files_[dir + document] = content_test::readBuildFile("site/public/" + dir + document);
+        for (int i = 1; i <= pages; ++i) {
+            const std::string name = std::string(i < 10 ? "page0" : "page") + std::to_string(i) + ".jpg";
+            files_[dir + name] = content_test::readBuildFile("site/public/" + dir + name);
+        }
+    }
     // The page pictures of a book written into the working folder, as the
     // download leaves them.
     void download(const std::string& folder, int pages) {
