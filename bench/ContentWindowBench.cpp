@@ -38,7 +38,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -274,25 +276,42 @@ struct TurnScene {
     }
 };
 
+// Made by the first benchmark that needs it, released before the world.
+std::unique_ptr<TurnScene> scene;
+
 TurnScene& turnScene() {
-    static TurnScene scene;
-    return scene;
+    if (!scene) scene = std::make_unique<TurnScene>();
+    return *scene;
+}
+
+// The spread's two bitmaps where the window shows them, alternating spreads.
+void drawBare(TurnScene& s, int spread) {
+    const double scale = s.window->zoom();
+    const double x0 = 512 - 1200 * scale, y0 = 384 - 800 * scale;
+    QPainter p(&s.target);
+    p.fillRect(QRect(0, 0, 1024, 768), Qt::white);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int i = 0; i < 2; ++i) {
+        p.setTransform(QTransform(scale, 0, 0, scale, x0 + i * 1200 * scale, y0));
+        p.drawImage(QPointF(0, 0), s.pages[spread * 2 + i]);
+    }
+}
+
+// One turn to the other cached spread, completed, and the stage drawn.
+bool turnAndDraw(TurnScene& s) {
+    auto needle = s.book->spine()->needle();
+    needle->goTo(needle->currentIndex() == 0 ? 2 : 0);
+    rt::Scheduler::instance().advance(50);
+    QPainter p(&s.target);
+    world->stage->renderTo(p);
+    return s.window->contentInited();
 }
 
 void BM_SpreadBitmapsBare(benchmark::State& state) {
     TurnScene& s = turnScene();
-    const double scale = s.window->zoom();
-    const double x0 = 512 - 1200 * scale, y0 = 384 - 800 * scale;
     int spread = 0;
     for (auto _ : state) {
-        QPainter p(&s.target);
-        p.fillRect(QRect(0, 0, 1024, 768), Qt::white);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        for (int i = 0; i < 2; ++i) {
-            p.setTransform(QTransform(scale, 0, 0, scale, x0 + i * 1200 * scale, y0));
-            p.drawImage(QPointF(0, 0), s.pages[spread * 2 + i]);
-        }
-        p.end();
+        drawBare(s, spread);
         spread = 1 - spread;
         benchmark::ClobberMemory();
     }
@@ -300,32 +319,67 @@ void BM_SpreadBitmapsBare(benchmark::State& state) {
 
 void BM_CachedTurnToDrawnFrame(benchmark::State& state) {
     TurnScene& s = turnScene();
-    auto needle = s.book->spine()->needle();
     int completed = 0;
     for (auto _ : state) {
-        needle->goTo(needle->currentIndex() == 0 ? 2 : 0);
-        rt::Scheduler::instance().advance(50);
-        completed += s.window->contentInited() ? 1 : 0;
-        QPainter p(&s.target);
-        world->stage->renderTo(p);
-        p.end();
+        completed += turnAndDraw(s) ? 1 : 0;
         benchmark::ClobberMemory();
     }
     if (completed != state.iterations()) state.SkipWithError("a cached turn did not complete");
     if (!qEnvironmentVariableIsEmpty("READER_BENCH_SHOT")) s.target.save(qEnvironmentVariable("READER_BENCH_SHOT"));
 }
 
+// The turn alone, without drawing: what the window adds to the frame.
+void BM_CachedTurnOnly(benchmark::State& state) {
+    TurnScene& s = turnScene();
+    auto needle = s.book->spine()->needle();
+    for (auto _ : state) {
+        needle->goTo(needle->currentIndex() == 0 ? 2 : 0);
+        rt::Scheduler::instance().advance(50);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_SpreadBitmapsBare)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CachedTurnToDrawnFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CachedTurnOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Keeps each benchmark's CPU time per iteration for the ratio.
+// Qt's raster engine spreads large image work over threads: the process's
+// CPU time counts all of it.
+double processMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The ratio that is checked: the two measured in turns, one right after the
+// other, so that the load of a shared machine falls on both alike; the
+// medians of the CPU time.
+double pairedRatio(int rounds) {
+    TurnScene& s = turnScene();
+    std::vector<double> bare, turn;
+    for (int i = 0; i < rounds; ++i) {
+        const double t0 = processMs();
+        drawBare(s, i % 2);
+        const double t1 = processMs();
+        turnAndDraw(s);
+        const double t2 = processMs();
+        bare.push_back(t1 - t0);
+        turn.push_back(t2 - t1);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return median(turn) / median(bare);
+}
+
+// Keeps each benchmark's CPU time per iteration.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                cpu[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration) cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -350,12 +404,12 @@ int main(int argc, char** argv) {
 
         Reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double bare = reporter.cpu["BM_SpreadBitmapsBare"], turn = reporter.cpu["BM_CachedTurnToDrawnFrame"];
-        if (bare > 0 && turn > 0) {
-            std::printf("cached turn to drawn frame: %.3f x its bitmaps drawn bare\n", turn / bare);
-            if (turn / bare > 1.2) status = 1;
-        }
-        turnScene().window->finalize();
+        const double ratio = pairedRatio(400);
+        std::printf("cached turn to drawn frame: %.3f x its bitmaps drawn bare (the turn alone %.3f ms)\n", ratio,
+                    reporter.cpu["BM_CachedTurnOnly"]);
+        if (ratio > 1.2) status = 1;
+        if (scene) scene->window->finalize();
+        scene.reset();
         world = nullptr;
     }
     benchmark::Shutdown();

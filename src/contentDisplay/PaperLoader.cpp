@@ -15,6 +15,7 @@
 #include "framework/platform/ILocal.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/io/ByteBuffer.h"
 #include "runtime/io/Files.h"
@@ -179,7 +180,11 @@ void PaperLoader::showPage(bool failed) {
     _failed = failed;
     _shown = true;
     setSize(_paperWidth, _paperHeight);
-    drawBacking();
+    // An opaque picture covers its whole page: a backing under it would
+    // only be drawn over on every frame.
+    auto bitmap = failed ? nullptr : std::dynamic_pointer_cast<rt::Bitmap>(_loader->content());
+    if (bitmap && bitmap->bitmapData() && !bitmap->bitmapData()->transparent()) graphics().clear();
+    else drawBacking();
     removePreloader();
     _content->setVisible(!failed);
     placeContent();
