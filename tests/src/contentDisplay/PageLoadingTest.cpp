@@ -115,6 +115,8 @@ TEST_F(PageLoadingTest, ImageAndStickersScaleByThePageSizeOverTheImageSize) {
     EXPECT_EQ(page->width(), 800);
     EXPECT_EQ(page->height(), 1000);
     EXPECT_TRUE(page->preloader());
+    // White while it loads; the opaque picture then covers the page alone.
+    EXPECT_EQ(page->contentBounds(), (rt::Rect{0, 0, 800, 1000}));
     auto sticker = std::make_shared<rt::Shape>();
     sticker->graphics().beginFill(0xFF0000);
     sticker->graphics().drawRect(30, 40, 100, 100);
@@ -124,6 +126,7 @@ TEST_F(PageLoadingTest, ImageAndStickersScaleByThePageSizeOverTheImageSize) {
     EXPECT_DOUBLE_EQ(content->scaleX(), 20);
     EXPECT_DOUBLE_EQ(content->scaleY(), 20);
     EXPECT_TRUE(content->visible());
+    EXPECT_TRUE(page->contentBounds().isEmpty());
 
     // A book without a page size takes the picture's.
     auto unsized = book(3, true, 0, 0);
