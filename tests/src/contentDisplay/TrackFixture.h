@@ -29,7 +29,7 @@
 #include "runtime/testing/TestDriver.h"
 #include "theme/ThemeManager.h"
 
-#include <cmath>
+#include <sstream>
 
 namespace track_test {
 

@@ -32,7 +32,7 @@ TEST(WindowsTrack, Scenarios) {
     const std::vector<Scenario> scenarios = {
         {"a lone window is maximized and focused", 1, false, [](auto&) {}, "window1* max", ""},
         {"a third window is ignored", 2, true,
-         [](auto& t) { t.makeWindow("window3"); },
+         [](auto& t) { EXPECT_EQ(t.makeWindow("window3")->parent(), nullptr); },
          "window1 0+512 | window2* 512+512", ""},
         {"side by side: columns in display order when x is equal", 2, false,
          [](auto& t) { t.track->sideBySideWindows(); },
@@ -136,18 +136,6 @@ TEST(WindowsTrack, Scenarios) {
         EXPECT_EQ(t.frames(), s.frames);
         EXPECT_EQ(t.take(), s.heard);
     }
-}
-
-TEST(WindowsTrack, ATrackHoldingThreeAsksStaysAtTwoAndAnnouncesNothing) {
-    TrackSession t;
-    t.makeWindow("window1");
-    t.makeWindow("window2");
-    t.take();
-    auto third = t.makeWindow("window3");
-    EXPECT_EQ(t.track->windowsCount(), 2);
-    EXPECT_EQ(third->parent(), nullptr);
-    EXPECT_EQ(t.take(), "");
-    third->finalize();
 }
 
 TEST(WindowsTrack, WindowLookupsAndTheirRange) {
