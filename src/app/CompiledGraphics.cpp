@@ -1,11 +1,13 @@
 #include "app/CompiledGraphics.h"
 
+#include "app/ContentWindowButton.h"
 #include "app/HousebarGraphics.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
 #include "app/NBText_Motto.h"
 #include "app/NBText_Velmora.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QImage>
@@ -22,11 +24,16 @@ template <QImage (*Draw)()> rt::GraphicsLibrary::BitmapFactory picture() {
 
 } // namespace
 
-void CompiledGraphics::registerAll() {
-    auto& library = rt::GraphicsLibrary::instance();
+void CompiledGraphics::registerAll() { registerInto(rt::GraphicsLibrary::instance()); }
+
+void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     library.registerBitmap(LoginFormBG::NAME, picture<&LoginFormBG::draw>());
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
+    using Glyph = ContentWindowButton::Glyph;
+    library.registerSymbol(ContentWindowButton::CLOSE, [] { return ContentWindowButton::make(Glyph::Close); });
+    library.registerSymbol(ContentWindowButton::ARRANGE, [] { return ContentWindowButton::make(Glyph::Arrange); });
+    library.registerSymbol(ContentWindowButton::MAXIMIZE, [] { return ContentWindowButton::make(Glyph::Maximize); });
 }
