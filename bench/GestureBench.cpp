@@ -75,11 +75,16 @@ struct Scene {
         });
         manager->setEnabled(true);
         manager->calcBounds();
-        // At rest at the fit zoom, without easing.
-        manager->zoomTool()->control()->stop();
-        content->setPosition(0, 0);
+        reset();
         manager->render();
         manager->zoomTool()->render();
+    }
+
+    // At rest at the fit zoom, without easing.
+    void reset() {
+        manager->zoomTool()->restore();
+        engine().stop();
+        content->setPosition(0, 0);
     }
 
     MultitouchControl& engine() { return *manager->zoomTool()->control(); }
@@ -97,28 +102,30 @@ Scene& scene() {
     return s;
 }
 
-// Fingers down across the spine, the pinch between d 300 and 500 px.
+// Fingers down 300 px apart across the spine, spread to 450 (1.5 times the
+// fit zoom), then moving by a few pixels to and fro.
 struct Pinch {
     Scene& s;
     double d = 300;
-    int direction = 1;
     explicit Pinch(Scene& scene) : s(scene) {
         s.stage->input().touchBegin(1, {362, 338});
         s.stage->input().touchBegin(2, {662, 338});
+        moveTo(450);
     }
     ~Pinch() {
         s.stage->input().touchEnd(2, {362 + d, 338});
         s.stage->input().touchEnd(1, {362, 338});
     }
-    void step() {
-        d += 10 * direction;
-        if (d >= 500 || d <= 300) direction = -direction;
+    void moveTo(double distance) {
+        d = distance;
         s.stage->input().touchMove(2, {362 + d, 338});
     }
+    void step() { moveTo(d == 450 ? 454 : 450); }
 };
 
 void BM_PinchFrame(benchmark::State& state) {
     Scene& s = scene();
+    s.reset();
     Pinch pinch(s);
     for (auto _ : state) {
         pinch.step();
@@ -132,9 +139,9 @@ void BM_SnapshotAlone(benchmark::State& state) {
     auto stage = std::make_shared<rt::Stage>();
     stage->setStageSize(kStageW, kStageH);
     std::shared_ptr<rt::Sprite> holder;
+    s.reset();
     {
         Pinch pinch(s);
-        for (int i = 0; i < 15; ++i) pinch.step();
         // A copy of the bitmap and its place, as the pinch shows it.
         auto shown = s.engine().snapshotHolder();
         auto bitmap = std::static_pointer_cast<rt::Bitmap>(shown->getChildAt(0));
@@ -157,6 +164,7 @@ void BM_SnapshotAlone(benchmark::State& state) {
 
 void BM_Snapshot(benchmark::State& state) {
     Scene& s = scene();
+    s.reset();
     for (auto _ : state) {
         s.engine().cache();
         benchmark::ClobberMemory();
@@ -169,6 +177,7 @@ void BM_Snapshot(benchmark::State& state) {
 
 void BM_Gesture(benchmark::State& state) {
     Scene& s = scene();
+    s.reset();
     double longest = 0;
     QElapsedTimer clock;
     auto timed = [&](auto&& work) {
@@ -193,9 +202,7 @@ void BM_Gesture(benchmark::State& state) {
             s.draw();
         });
         state.PauseTiming();
-        s.manager->zoomTool()->restore();
-        s.engine().stop();
-        s.content->setPosition(0, 0);
+        s.reset();
         state.ResumeTiming();
     }
     state.counters["max_step_ms"] = longest;
