@@ -262,7 +262,6 @@ void ContentWindow::close() {
     _stopListeningToView();
     _papers.clear();
     _clearCache();
-    // The resource layer empties itself on "close"; nothing else is asked of layers here.
     _slideManager->setNone();
     changeBook(nullptr);
     _pendingFlips = 0;

@@ -109,11 +109,20 @@ protected:
         return site.load(folder, isbn, downloaded);
     }
 
+    // Waits for replies and pictures, running frames at the current time
+    // so that what is reported on a later turn comes too.
+    bool waitTicking(const std::function<bool()>& done) {
+        return waitFor([&] {
+            driver.runFrame();
+            return done();
+        });
+    }
+
     // Opens and waits until the first view is complete.
     void openShown(ContentWindow& window, const std::shared_ptr<Book>& book, bool cover = true, int index = -1,
                    int block = 2) {
         window.openBook(book, cover ? std::make_shared<ICover>() : nullptr, index, block);
-        EXPECT_TRUE(waitFor([&] { return window.contentInited(); }));
+        EXPECT_TRUE(waitTicking([&] { return window.contentInited(); }));
     }
 
     rt::TestDriver driver{1024, 768};

@@ -66,6 +66,9 @@ class PageSite {
 public:
     explicit PageSite(int imageWidth = 40, int imageHeight = 50) : imageW_(imageWidth), imageH_(imageHeight) {
         server_.set_keep_alive_max_count(1);
+        // A connection the client opened and left without a request holds
+        // the server's stop until this runs out (five seconds by default).
+        server_.set_keep_alive_timeout(1);
         server_.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -104,6 +107,18 @@ public:
         for (int i = 0; i < pages; ++i) {
             const std::string name = "p" + std::to_string(i);
             files_[pagePath(folder, name + ".jpg")] = pageJpeg(name, imageW_, imageH_, i * 37);
+        }
+    }
+    // A book of the sample site as the build lays it out, with its pictures.
+    void addSample(const std::string& folder, const std::string& isbn, int pages) {
+        std::lock_guard lock(mutex_);
+        files_["def:" + isbn] = content_test::readBuildFile("site/private/books/" + isbn + ".xml");
+        const std::string dir = "content/" + folder + "OEBPS/";
+        for (const char* document : {"package.xml", "toc.xml"})
+            files_[dir + document] = content_test::readBuildFile("site/public/" + dir + document);
+        for (int i = 1; i <= pages; ++i) {
+            const std::string name = std::string(i < 10 ? "page0" : "page") + std::to_string(i) + ".jpg";
+            files_[dir + name] = content_test::readBuildFile("site/public/" + dir + name);
         }
     }
     // The page pictures of a book written into the working folder, as the
