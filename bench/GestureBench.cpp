@@ -5,6 +5,9 @@
 // - Snapshot: taking the 2400x1600 bitmap when the fingers come down;
 // - Gesture: a whole pinch (down, 30 steps with a frame each, up); the
 //   counter max_step_ms is the longest single step of all iterations.
+// It prints the figures and exits 1 when a pinch frame costs more than 1.1
+// times its snapshot alone (both drawn in turn, medians of the wall time), the snapshot more than a frame at 60 per second,
+// or a step more than 50 ms.
 // CPU time is that of the whole process (Qt spreads image work over threads).
 #include "app/globalEventDispatcher.h"
 #include "contentDisplay/ContentContainer.h"
@@ -25,7 +28,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,32 +141,66 @@ void BM_PinchFrame(benchmark::State& state) {
     state.counters["scale"] = s.engine().scale();
 }
 
-void BM_SnapshotAlone(benchmark::State& state) {
-    Scene& s = scene();
+// While a pinch is under way: a stage holding a copy of its bitmap alone,
+// where the pinch shows it.
+std::shared_ptr<rt::Stage> snapshotAlone(Scene& s) {
     auto stage = std::make_shared<rt::Stage>();
     stage->setStageSize(kStageW, kStageH);
-    std::shared_ptr<rt::Sprite> holder;
+    auto shown = s.engine().snapshotHolder();
+    auto bitmap = std::static_pointer_cast<rt::Bitmap>(shown->getChildAt(0));
+    auto holder = std::make_shared<rt::Sprite>();
+    auto copy = std::make_shared<rt::Bitmap>(bitmap->bitmapData()->clone(), true);
+    copy->setPosition(bitmap->x(), bitmap->y());
+    holder->addChild(copy);
+    holder->setScaleX(shown->scaleX());
+    holder->setScaleY(shown->scaleY());
+    holder->setPosition(s.manager->x() + shown->x(), s.manager->y() + shown->y());
+    stage->addChild(holder);
+    return stage;
+}
+
+void BM_SnapshotAlone(benchmark::State& state) {
+    Scene& s = scene();
     s.reset();
+    std::shared_ptr<rt::Stage> stage;
     {
         Pinch pinch(s);
-        // A copy of the bitmap and its place, as the pinch shows it.
-        auto shown = s.engine().snapshotHolder();
-        auto bitmap = std::static_pointer_cast<rt::Bitmap>(shown->getChildAt(0));
-        holder = std::make_shared<rt::Sprite>();
-        auto copy = std::make_shared<rt::Bitmap>(bitmap->bitmapData()->clone(), true);
-        copy->setPosition(bitmap->x(), bitmap->y());
-        holder->addChild(copy);
-        holder->setScaleX(shown->scaleX());
-        holder->setScaleY(shown->scaleY());
-        holder->setPosition(s.manager->x() + shown->x(), s.manager->y() + shown->y());
+        stage = snapshotAlone(s);
     }
-    stage->addChild(holder);
     for (auto _ : state) {
         QPainter p(&s.frame);
         stage->renderTo(p);
         p.end();
         benchmark::ClobberMemory();
     }
+}
+
+// The two frames in turn, each timed on the wall clock, 300 times: the
+// ratio of the medians holds up under other work on the machine.
+double interleavedPinchRatio() {
+    Scene& s = scene();
+    s.reset();
+    Pinch pinch(s);
+    auto alone = snapshotAlone(s);
+    std::vector<double> pinchTimes, aloneTimes;
+    QElapsedTimer clock;
+    for (int i = 0; i < 300; ++i) {
+        clock.restart();
+        pinch.step();
+        s.draw();
+        pinchTimes.push_back(double(clock.nsecsElapsed()));
+        clock.restart();
+        {
+            QPainter p(&s.frame);
+            alone->renderTo(p);
+        }
+        aloneTimes.push_back(double(clock.nsecsElapsed()));
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return median(pinchTimes) / median(aloneTimes);
 }
 
 void BM_Snapshot(benchmark::State& state) {
@@ -213,6 +254,25 @@ BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Gesture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(20);
 
+// Keeps each benchmark's least CPU time per iteration over its repetitions
+// (the steadiest figure on a busy machine) and the longest step seen.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    double longestStep = 0;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+            const double time = run.GetAdjustedCPUTime();
+            cpu[name] = cpu.count(name) ? std::min(cpu[name], time) : time;
+            if (auto it = run.counters.find("max_step_ms"); it != run.counters.end())
+                longestStep = std::max(longestStep, double(it->second));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -220,9 +280,27 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    int status = 0;
+    const double alone = reporter.cpu["BM_SnapshotAlone"], pinch = reporter.cpu["BM_PinchFrame"];
+    if (alone > 0 && pinch > 0) {
+        const double interleaved = interleavedPinchRatio();
+        std::printf("pinch frame: %.3f x its snapshot drawn alone (CPU, least of the runs); %.3f x (wall, "
+                    "median of 300 frames drawn in turn)\n",
+                    pinch / alone, interleaved);
+        if (interleaved > 1.1) status = 1;
+    }
+    if (const double snapshot = reporter.cpu["BM_Snapshot"]; snapshot > 0) {
+        std::printf("2400x1600 snapshot: %.2f ms, %.3f of a frame at 60 per second\n", snapshot, snapshot * 60 / 1000);
+        if (snapshot > 1000.0 / 60) status = 1;
+    }
+    if (reporter.cpu.count("BM_Gesture")) {
+        std::printf("longest step of a pinch: %.1f ms\n", reporter.longestStep);
+        if (reporter.longestStep > 50) status = 1;
+    }
     scene().manager->finalize();
     globalEventDispatcher::init(nullptr);
-    return 0;
+    return status;
 }

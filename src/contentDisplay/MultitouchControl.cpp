@@ -347,6 +347,8 @@ void MultitouchControl::focusTo(double x, double y, bool clamp) {
     _moveX = tx;
     _moveY = ty;
     _moving = true;
+    // No stage, no frames to ease on: the move lands at once.
+    if (!globalEventDispatcher::stage()) return land();
     listenFrames(true);
 }
 
@@ -379,16 +381,19 @@ void MultitouchControl::step(rt::Event&) {
     if (!target || !_moving) return stop();
     auto hold = shared_from_this();
     const double dx = _moveX - target->x(), dy = _moveY - target->y();
-    if (distance(dx, dy) < SNAP_DISTANCE) {
-        stop();
-        target->setPosition(_moveX, _moveY);
-        dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
-        dispatchEvent(rt::Event(COMPLETE));
-        if (!_finalized && clearCache()) dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
-        return;
-    }
+    if (distance(dx, dy) < SNAP_DISTANCE) return land();
     target->setPosition(target->x() + dx * _acceleration, target->y() + dy * _acceleration);
     dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
+}
+
+void MultitouchControl::land() {
+    auto target = _target.lock();
+    auto hold = shared_from_this();
+    stop();
+    if (target) target->setPosition(_moveX, _moveY);
+    dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
+    dispatchEvent(rt::Event(COMPLETE));
+    if (!_finalized && clearCache()) dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
 }
 
 // --- Release ---

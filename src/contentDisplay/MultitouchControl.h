@@ -86,7 +86,7 @@ public:
     // top-left corner, the content origin kept within the viewport's width
     // and content taller than it kept over it (lower content centred).
     // Unclamped: (x, y) is the content origin itself. A move under way
-    // takes the new target.
+    // takes the new target. Without a stage (no frames) it lands at once.
     void focusTo(double x, double y, bool clamp = true);
     void transformTo(double scale, double x, double y);
     // End the eased move where it is.
@@ -139,6 +139,8 @@ private:
     void clampMove(double dx, double dy);
     void scaleBy(double ratio);
     void step(rt::Event& event);
+    // Puts the target on the move's end and announces it.
+    void land();
     void listen(bool on);
     void listenFrames(bool on);
     TouchPoint* pointOf(int id);
