@@ -33,6 +33,18 @@ double distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 std::int64_t now() { return rt::Scheduler::instance().now(); }
 
+// Engines switched on: touch input stays raw while any is, so a window that
+// switches off after another switched on does not silence that one.
+int& enginesOn() {
+    static int count = 0;
+    return count;
+}
+
+void countEngine(bool on) {
+    enginesOn() = std::max(0, enginesOn() + (on ? 1 : -1));
+    rt::InputDispatcher::setTouchMode(enginesOn() > 0);
+}
+
 } // namespace
 
 void MultitouchControl::ReleasePath::lineTo(rt::Point p) {
@@ -56,6 +68,7 @@ MultitouchControl::MultitouchControl(std::shared_ptr<rt::DisplayObject> target,
 MultitouchControl::~MultitouchControl() {
     // A dying engine hears nothing more; the stage's listeners to it are weak.
     if (auto detector = _detector.lock()) detector->removeListenersOf(this);
+    if (_enabled) countEngine(false);
 }
 
 void MultitouchControl::setTarget(std::shared_ptr<rt::DisplayObject> target) { _target = target; }
@@ -73,7 +86,7 @@ void MultitouchControl::setEnabled(bool on) {
 }
 
 void MultitouchControl::listen(bool on) {
-    rt::InputDispatcher::setTouchMode(on);
+    countEngine(on);
     auto detector = _detector.lock();
     if (!on) {
         if (detector) detector->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, rt::ListenerId{this, DETECTOR_KEY});

@@ -31,7 +31,7 @@ class TouchEvent;
 // Pans keep content wider or taller than the viewport (bounds) from being
 // pulled in from its edges and centre content that fits; the pinch stays
 // within the minimum scale and the maximum zoom. Touch input is one setting
-// for the application: the engine switched on or off last decides it.
+// for the application: raw while any engine is on.
 class MultitouchControl : public rt::EventDispatcher, public IObject {
 public:
     static constexpr double FLIP_DISTANCE = 150;
@@ -53,8 +53,9 @@ public:
     ~MultitouchControl() override;
 
     bool enabled() const { return _enabled; }
-    // On: raw touch input, and the stage's touches are followed. Off: touch
-    // input off, the fingers forgotten and the bitmap released.
+    // On: raw touch input, and the stage's touches are followed. Off: the
+    // fingers forgotten and the bitmap released; touch input off once no
+    // engine is on.
     void setEnabled(bool on);
 
     std::shared_ptr<rt::DisplayObject> target() const { return _target.lock(); }

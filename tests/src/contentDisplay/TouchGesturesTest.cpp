@@ -196,3 +196,28 @@ TEST_F(PanClampTest, ContentThatFitsIsCentred) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TouchGesturesTest, AWindowSwitchedOffAfterAnotherCameOnLeavesThatOneItsFingers) {
+    // The second window's tools come on as its book opens, then the first
+    // loses the focus.
+    auto otherContent = std::make_shared<ContentContainer>();
+    otherContent->setPageSize(800, 1000);
+    auto other = create<ToolManager>(otherContent, std::weak_ptr<IContentWindow>{});
+    other->setPosition(512, 384);
+    driver.stage().addChild(other);
+    other->setSize(1024, 768);
+    other->setEnabled(true);
+    driver.runRenderPass();
+    manager->setEnabled(false);
+    EXPECT_TRUE(rt::InputDispatcher::touchMode());
+    EXPECT_TRUE(other->zoomTool()->control()->enabled());
+    run("d 1 700 200 +50 u 1 400 200");
+    EXPECT_EQ(take(), "flipToLeft");
+    other->setEnabled(false);
+    EXPECT_FALSE(rt::InputDispatcher::touchMode());
+    other->finalize();
+}
+
+} // namespace
