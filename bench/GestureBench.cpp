@@ -6,9 +6,10 @@
 // - Gesture: a whole pinch (down, 30 steps with a frame each, up); the
 //   counter max_step_ms is the longest single step of all iterations.
 // It prints the figures and exits 1 when a pinch frame costs more than 1.1
-// times its snapshot alone (both drawn in turn, medians of the wall time), the snapshot more than a frame at 60 per second,
-// or a step more than 50 ms.
-// CPU time is that of the whole process (Qt spreads image work over threads).
+// times its snapshot alone (the two drawn in turn, medians of the wall
+// time), the snapshot more than a frame at 60 per second, or a step more
+// than 50 ms. CPU time is that of the whole process (Qt spreads image work
+// over threads).
 #include "app/globalEventDispatcher.h"
 #include "contentDisplay/ContentContainer.h"
 #include "contentDisplay/MultitouchControl.h"

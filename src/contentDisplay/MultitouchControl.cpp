@@ -90,8 +90,9 @@ void MultitouchControl::listen(bool on) {
     auto detector = _detector.lock();
     if (!on) {
         if (detector) detector->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, rt::ListenerId{this, DETECTOR_KEY});
-        for (const char* type : {rt::TouchEvent::TOUCH_BEGIN, rt::TouchEvent::TOUCH_MOVE, rt::TouchEvent::TOUCH_END})
-            globalEventDispatcher::removeEventListener(type, rt::ListenerId{this, type});
+        globalEventDispatcher::removeEventListener(rt::TouchEvent::TOUCH_BEGIN, rt::ListenerId{this, BEGIN_KEY});
+        globalEventDispatcher::removeEventListener(rt::TouchEvent::TOUCH_MOVE, rt::ListenerId{this, MOVE_KEY});
+        globalEventDispatcher::removeEventListener(rt::TouchEvent::TOUCH_END, rt::ListenerId{this, END_KEY});
         return;
     }
     std::weak_ptr<rt::EventDispatcher> weak = weak_from_this();
@@ -206,9 +207,11 @@ void MultitouchControl::clampMove(double dx, double dy) {
     double x = _holder->x(), y = _holder->y();
     // Content larger than the viewport cannot be pulled in from its edges;
     // content that fits is centred (a lone page and a spread alike).
-    if (b.width * s > v.width) x = dx > 0 ? std::min(v.left() - b.left() * s, x + dx) : std::max(v.right() - b.right() * s, x + dx);
+    if (b.width * s > v.width)
+        x = dx > 0 ? std::min(v.left() - b.left() * s, x + dx) : std::max(v.right() - b.right() * s, x + dx);
     else x = -(b.left() + b.width / 2) * s;
-    if (b.height * s > v.height) y = dy > 0 ? std::min(v.top() - b.top() * s, y + dy) : std::max(v.bottom() - b.bottom() * s, y + dy);
+    if (b.height * s > v.height)
+        y = dy > 0 ? std::min(v.top() - b.top() * s, y + dy) : std::max(v.bottom() - b.bottom() * s, y + dy);
     else y = -(b.top() + b.height / 2) * s;
     _holder->setPosition(x, y);
 }
@@ -226,7 +229,8 @@ void MultitouchControl::scaleBy(double ratio) {
 }
 
 void MultitouchControl::handlerStageEnd(rt::TouchEvent& event) {
-    auto it = std::find_if(_points.begin(), _points.end(), [&](const TouchPoint& p) { return p.id == event.touchPointID; });
+    auto it = std::find_if(_points.begin(), _points.end(),
+                           [&](const TouchPoint& p) { return p.id == event.touchPointID; });
     if (it == _points.end()) return;
     _points.erase(it);
     const rt::Point at{event.stageX, event.stageY};
@@ -247,11 +251,10 @@ void MultitouchControl::handlerStageEnd(rt::TouchEvent& event) {
         // The shape belongs to this gesture alone.
         _shape.reset();
         const std::int64_t elapsed = _start ? now() - _start->time : std::numeric_limits<std::int64_t>::max();
-        if ((shape.width + shape.height) / _path.extent() > CLOSE_GESTURE_RATIO && elapsed < CLOSE_GESTURE_TIME) {
+        if ((shape.width + shape.height) / _path.extent() > CLOSE_GESTURE_RATIO && elapsed < CLOSE_GESTURE_TIME)
             dispatchEvent(rt::Event(CLOSE));
-            // The close may have switched the engine off (and forgotten the gesture).
-        }
     }
+    // After a close that switched the engine off this finds nothing left to do.
     releaseCheck(event);
 }
 
@@ -263,10 +266,10 @@ void MultitouchControl::releaseCheck(const rt::TouchEvent& event) {
     if (!start || _finalized) return;
     const auto detector = _detector.lock();
     const bool onDetector = detector && event.target() == detector.get();
-    if (std::abs(event.stageX - start->point.x) > FLIP_DISTANCE && now() - start->time < FLIP_GESTURE_TIME && onDetector)
-        dispatchEvent(MultitouchControlEvent(MultitouchControlEvent::FLIP, event.stageX < start->point.x
-                                                                                ? MultitouchControlEvent::LEFT
-                                                                                : MultitouchControlEvent::RIGHT));
+    const bool swiped = std::abs(event.stageX - start->point.x) > FLIP_DISTANCE;
+    if (!swiped || now() - start->time >= FLIP_GESTURE_TIME || !onDetector) return;
+    const int direction = event.stageX < start->point.x ? MultitouchControlEvent::LEFT : MultitouchControlEvent::RIGHT;
+    dispatchEvent(MultitouchControlEvent(MultitouchControlEvent::FLIP, direction));
 }
 
 // --- The bitmap ---

@@ -42,16 +42,16 @@ void MultitouchTool::_configListeners() {
             tool->dispatchEvent(ContentWindowEvent(ContentWindowEvent::CHANGE_POSITION));
         else tool->dispatchEvent(rt::Event(e.type()));
     };
-    _control->addWeakEventListener(ContentWindowEvent::CHANGE_POSITION, rt::ListenerId{this, ENGINE_KEY}, weak, forward);
-    _control->addWeakEventListener(MultitouchControl::COMPLETE, rt::ListenerId{this, ENGINE_KEY}, weak, forward);
-    _control->addWeakEventListener(MultitouchControlEvent::FLIP, rt::ListenerId{this, ENGINE_KEY}, weak,
-                                   [weak](rt::Event& e) {
-                                       if (auto tool = weak.lock()) static_cast<MultitouchTool*>(tool.get())->handlerFlip(e);
-                                   });
-    _control->addWeakEventListener(MultitouchControl::CLOSE, rt::ListenerId{this, ENGINE_KEY}, weak,
-                                   [weak](rt::Event& e) {
-                                       if (auto tool = weak.lock()) static_cast<MultitouchTool*>(tool.get())->handlerClose(e);
-                                   });
+    auto bind = [weak](void (MultitouchTool::*handler)(rt::Event&)) {
+        return [weak, handler](rt::Event& e) {
+            if (auto tool = weak.lock()) (static_cast<MultitouchTool*>(tool.get())->*handler)(e);
+        };
+    };
+    const rt::ListenerId id{this, ENGINE_KEY};
+    _control->addWeakEventListener(ContentWindowEvent::CHANGE_POSITION, id, weak, forward);
+    _control->addWeakEventListener(MultitouchControl::COMPLETE, id, weak, forward);
+    _control->addWeakEventListener(MultitouchControlEvent::FLIP, id, weak, bind(&MultitouchTool::handlerFlip));
+    _control->addWeakEventListener(MultitouchControl::CLOSE, id, weak, bind(&MultitouchTool::handlerClose));
 }
 
 void MultitouchTool::_clearListeners() {

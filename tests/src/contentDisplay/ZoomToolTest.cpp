@@ -66,12 +66,14 @@ TEST_F(ZoomToolTest, RestoreCentresTheViewEasedAndAnnouncesEveryStep) {
     driver.runFrame();
     EXPECT_EQ(take(), "changePosition");
     int complete = 0;
-    zoom()->addEventListener(MultitouchTool::COMPLETE, rt::ListenerId{this, "complete"}, [&](rt::Event&) { ++complete; });
+    zoom()->addEventListener(MultitouchTool::COMPLETE, rt::ListenerId{this, "complete"},
+                             [&](rt::Event&) { ++complete; });
     settle();
     EXPECT_EQ(complete, 1);
     EXPECT_DOUBLE_EQ(content->x(), -400 * 0.6388);
     EXPECT_DOUBLE_EQ(content->y(), 0);
     EXPECT_FALSE(engine()->moving());
+    zoom()->removeEventListener(MultitouchTool::COMPLETE, rt::ListenerId{this, "complete"});
 }
 
 TEST_F(ZoomToolTest, MinimumAndPresetZoom) {
