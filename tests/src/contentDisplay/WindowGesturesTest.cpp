@@ -12,6 +12,7 @@
 #include "framework/content/INeedle.h"
 #include "framework/content/ISpine.h"
 #include "framework/events/Commands.h"
+#include "runtime/input/InputDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +90,21 @@ TEST_F(WindowGesturesTest, AZoomedPageDoesNotTurnAndTheVisibleAreaFollowsPansAnd
     EXPECT_DOUBLE_EQ(window->zoom(), 0.766);
     swipe(800, 400, 300);
     EXPECT_EQ(needle->currentIndex(), 1);
+}
+
+TEST_F(WindowGesturesTest, WithoutATouchScreenCtrlDragPinchesUpToZoomOneAndBack) {
+    auto b = book(6, false);
+    auto window = shown(b, false, -1, 1);
+    const rt::Modifiers ctrl{.ctrl = true};
+    // The second finger mirrored about the centre: 176 px apart, then 376.
+    driver.drag(600, 384, 700, 384, 4, ctrl);
+    EXPECT_DOUBLE_EQ(window->zoom(), 1);
+    // Back to 96 apart; the pointer's finger, lifting last, has moved less
+    // than a swipe.
+    driver.drag(700, 384, 560, 384, 4, ctrl);
+    EXPECT_DOUBLE_EQ(window->zoom(), 0.766);
+    EXPECT_EQ(b->spine()->needle()->currentIndex(), 0);
+    EXPECT_EQ(driver.input().fingersDown(), 0);
 }
 
 TEST_F(WindowGesturesTest, TheBitmapShowsThePlacedPagesOnly) {
