@@ -7,9 +7,11 @@
 #include "app/commander.h"
 #include "app/numberedMessage.h"
 #include "contentDisplay/ContentContainer.h"
+#include "contentDisplay/MultitouchControl.h"
 #include "contentDisplay/MultitouchTool.h"
 #include "contentDisplay/PaperLoader.h"
 #include "contentDisplay/ToolManager.h"
+#include "contentDisplay/TourPlayer.h"
 #include "framework/content/GuideType.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
@@ -71,6 +73,13 @@ void ContentWindow::_configUI() {
     std::weak_ptr<IContentWindow> window = std::static_pointer_cast<ContentWindow>(self());
     _toolManager = create<ToolManager>(_contentContainer, window);
     addChild(_toolManager);
+    // Gestures show the placed pages, not what sticks out of them.
+    std::weak_ptr<SlideManager> slides = _slideManager;
+    if (auto zoom = _toolManager->zoomTool())
+        zoom->control()->setSnapshotClip([slides] {
+            auto manager = slides.lock();
+            return manager ? manager->getPagesBounds() : rt::Rect{};
+        });
 }
 
 void ContentWindow::_configListeners() {
@@ -228,6 +237,7 @@ void ContentWindow::openBook(std::shared_ptr<IBook> book, std::shared_ptr<ICover
         _slideManager->setSingle(first);
     }
 
+    if (auto tour = _toolManager->tourTool()) tour->setBook(_book);
     _toolManager->setSize(_w, _h);
     if (auto zoom = _toolManager->zoomTool())
         zoom->setPresetZoom(publishVariables ? publishVariables->defaultPresetZoom() : BUILT_IN_PRESET_ZOOM);

@@ -2,10 +2,15 @@
 
 #include "app/ServiceRegistry.h"
 #include "app/_Logger.h"
+#include "app/commander.h"
 #include "app/numberedMessage.h"
 #include "contentDisplay/ContentContainer.h"
 #include "contentDisplay/MultitouchTool.h"
+#include "contentDisplay/TourPlayer.h"
 #include "framework/core/create.h"
+#include "framework/events/CommandEvent.h"
+#include "framework/events/CommandState.h"
+#include "framework/events/Commands.h"
 #include "framework/logging/Level.h"
 
 ToolManager::ToolManager(std::shared_ptr<ContentContainer> content, std::weak_ptr<IContentWindow> window)
@@ -20,7 +25,23 @@ void ToolManager::_configUI() {
     auto self = std::static_pointer_cast<ToolManager>(rt::Sprite::self());
     _zoomTool = create<MultitouchTool>(std::dynamic_pointer_cast<ContentContainer>(_target), self);
     addTool(_zoomTool, "zoom", true);
+    _tourPlayer = create<TourPlayer>(std::dynamic_pointer_cast<ContentContainer>(_target), _zoomTool, _window, self);
+    addTool(_tourPlayer, "tour");
 }
+
+void ToolManager::_configListeners() {
+    LayerTool::_configListeners();
+    commander::addCommandListener(Commands::HAND, this, &ToolManager::handlerHand);
+    commander::addCommandListener(Commands::HAND_MOVE, this, &ToolManager::handlerHandMove);
+}
+
+void ToolManager::_clearListeners() {
+    LayerTool::_clearListeners();
+    commander::removeCommandListener(Commands::HAND, this, &ToolManager::handlerHand);
+    commander::removeCommandListener(Commands::HAND_MOVE, this, &ToolManager::handlerHandMove);
+}
+
+std::shared_ptr<ITourPlayer> ToolManager::tourPlayer() const { return _tourPlayer; }
 
 double ToolManager::minZoom() const { return _zoomTool ? _zoomTool->fitSizeZoom() : 1; }
 
@@ -98,11 +119,37 @@ void ToolManager::calcBounds() {
     _zoomTool->setMaxZoom(1);
 }
 
+// --- The hand ---
+
+void ToolManager::handlerHand(CommandEvent& event) {
+    if (!enabled()) return;
+    if (event.state == CommandState::STANDBY) {
+        doNone();
+        selectTool("hand");
+    } else if (event.state == CommandState::REST) {
+        deselectTool("hand");
+        reset();
+    }
+}
+
+void ToolManager::handlerHandMove(CommandEvent& event) {
+    if (!enabled()) return;
+    if (event.state == CommandState::STANDBY) {
+        selectTool("hand");
+        if (_zoomTool) _zoomTool->stopMoveing();
+    } else if (event.state == CommandState::REST) {
+        deselectTool("hand");
+    }
+}
+
 void ToolManager::_destoryUI() {
     LayerTool::_destoryUI();
     for (int i = numChildren() - 1; i >= 0; --i) removeChildAt(i);
+    // Only its own two: an added tool belongs to whoever added it.
     if (_zoomTool) _zoomTool->finalize();
+    if (_tourPlayer) _tourPlayer->finalize();
     _zoomTool.reset();
+    _tourPlayer.reset();
     _tools.clear();
     _window.reset();
 }

@@ -9,19 +9,23 @@
 class ContentContainer;
 class IContentWindow;
 class ITourPlayer;
+class CommandEvent;
 class MultitouchTool;
+class TourPlayer;
 
 // The layer of a window's size at the window's centre that carries the
 // window's content container between its tools: the zoom tool "zoom" below
-// it, every added tool above it (or below all with atBottom). It switches
-// its tools on and off with the window and answers the zoom queries.
+// it, the tour "tour" and every added tool above it (or below all with
+// atBottom). It switches its tools on and off with the window, answers the
+// zoom queries, and while on hears "hand" and "handMove" (select or
+// deselect the tool "hand").
 class ToolManager : public LayerTool {
 public:
     ToolManager(std::shared_ptr<ContentContainer> content, std::weak_ptr<IContentWindow> window);
 
     const std::shared_ptr<MultitouchTool>& zoomTool() const { return _zoomTool; }
-    // None: no tour is built.
-    std::shared_ptr<ITourPlayer> tourPlayer() const { return nullptr; }
+    std::shared_ptr<ITourPlayer> tourPlayer() const;
+    const std::shared_ptr<TourPlayer>& tourTool() const { return _tourPlayer; }
     double minZoom() const;
 
     // On: its children take input and every auto-enabled tool is switched on
@@ -48,13 +52,18 @@ public:
 
 protected:
     void _configUI() override;
+    void _configListeners() override;
+    void _clearListeners() override;
     void _destoryUI() override;
     void _draw() override {}
 
 private:
     std::shared_ptr<LayerTool> layerTool(const std::string& name, const char* functionName) const;
+    void handlerHand(CommandEvent& event);
+    void handlerHandMove(CommandEvent& event);
 
     std::weak_ptr<IContentWindow> _window;
     std::shared_ptr<MultitouchTool> _zoomTool;
+    std::shared_ptr<TourPlayer> _tourPlayer;
     std::vector<std::shared_ptr<IWindowTool>> _tools;
 };
