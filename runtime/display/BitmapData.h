@@ -68,11 +68,13 @@ public:
     const QImage& image() const { return image_; }
     // Counts changes.
     std::uint64_t version() const { return version_; }
+    // For code that paints into the pixels itself: call changed() after.
+    QImage& mutableImage() { return image_; }
+    // Counts the change and tells the bitmaps showing the data.
+    void changed();
 
 private:
     friend class Bitmap;
-    // Counts the change and tells the bitmaps showing the data.
-    void changed();
     void addViewer(Bitmap* b);
     void removeViewer(Bitmap* b);
 

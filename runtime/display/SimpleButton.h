@@ -32,6 +32,9 @@ public:
     // A disabled button stays up and is left alone by the input dispatcher.
     bool enabled() const { return enabled_; }
     void setEnabled(bool v);
+    // Kept for the callers that ask for it; the desktop shows no pointer cursors.
+    bool useHandCursor() const { return useHandCursor_; }
+    void setUseHandCursor(bool v) { useHandCursor_ = v; }
 
     Rect contentBounds(bool withStrokes = true) const override;
     // Over the hit-test object's drawing, whichever state shows.
@@ -44,6 +47,7 @@ private:
     DisplayObjectPtr up_, over_, down_, hit_;
     ButtonState state_ = ButtonState::Up;
     bool enabled_ = true;
+    bool useHandCursor_ = true;
 };
 
 } // namespace rt

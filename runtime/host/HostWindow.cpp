@@ -23,6 +23,12 @@ namespace {
 
 Point stagePoint(QPointF p) { return {p.x(), p.y()}; }
 
+bool hasTouchScreen() {
+    for (const QInputDevice* device : QInputDevice::devices())
+        if (device && device->type() == QInputDevice::DeviceType::TouchScreen) return true;
+    return false;
+}
+
 // Qt turns touches it was not given into mouse events; those came as touches already.
 bool fromTouchScreen(const QPointerEvent& e) {
     return e.device() && e.device()->type() == QInputDevice::DeviceType::TouchScreen;
@@ -44,6 +50,8 @@ HostWindow::~HostWindow() {
 void HostWindow::setStage(std::shared_ptr<Stage> stage) {
     if (stage_) stage_->input().setAfterInput(nullptr);
     stage_ = std::move(stage);
+    // Without fingers, Ctrl+drag stands in for a pinch.
+    InputDispatcher::setMirrorFinger(!hasTouchScreen());
     if (!paintHook_) paintHook_ = Scheduler::instance().addPaintHook([this] { afterChange(); });
     if (!stage_) return;
     if (width() > 0 && height() > 0) stage_->setStageSize(width(), height());

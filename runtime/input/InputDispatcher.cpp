@@ -24,6 +24,9 @@ bool rawTouch = false;
 // The mouse-driven finger's id; real fingers that reuse it while the button
 // is held are ignored.
 constexpr int kMouseFinger = 0;
+bool mirrorFingerOn = false;
+// The Ctrl+drag's second finger; no device gives negative ids.
+constexpr int kMirrorFinger = -1;
 
 std::weak_ptr<KeyReceiver>& keyReceiver() {
     static std::weak_ptr<KeyReceiver> receiver;
@@ -61,6 +64,15 @@ void InputDispatcher::forEach(const std::function<void(InputDispatcher&)>& f) {
 
 void InputDispatcher::setTouchMode(bool raw) { rawTouch = raw; }
 bool InputDispatcher::touchMode() { return rawTouch; }
+void InputDispatcher::setMirrorFinger(bool on) { mirrorFingerOn = on; }
+bool InputDispatcher::mirrorFinger() { return mirrorFingerOn; }
+
+Point InputDispatcher::mirrored(Point p) const { return {stage_.stageWidth() - p.x, stage_.stageHeight() - p.y}; }
+
+bool InputDispatcher::fromDevice(int id) const {
+    auto it = fingers_.find(id);
+    return it != fingers_.end() && !it->second.mouse && !it->second.mirror;
+}
 
 std::shared_ptr<InteractiveObject> InputDispatcher::targetAt(Point p) const { return HitTester::targetAt(stage_, p); }
 
@@ -77,23 +89,31 @@ bool InputDispatcher::onStage(const std::shared_ptr<InteractiveObject>& o) const
 void InputDispatcher::pointerMove(Point p, Modifiers m) {
     ++depth_;
     auto it = fingers_.find(kMouseFinger);
-    if (it != fingers_.end() && it->second.mouse)
+    if (it != fingers_.end() && it->second.mouse) {
         moveFinger(kMouseFinger, p, m);
-    else if (!pressActive_) // a finger holds the pointer: hover moves of the mouse wait
+        if (fingers_.count(kMirrorFinger)) moveFinger(kMirrorFinger, mirrored(p), m);
+    } else if (!pressActive_) // a finger holds the pointer: hover moves of the mouse wait
         movePointer(p, m, true);
     finished();
 }
 
 void InputDispatcher::pointerDown(Point p, Modifiers m) {
     ++depth_;
+    const bool pressed = !fingers_.count(kMouseFinger);
     beginFinger(kMouseFinger, p, m, true);
+    if (pressed && mirrorFingerOn && rawTouch && m.ctrl && fingers_.count(kMouseFinger))
+        beginFinger(kMirrorFinger, mirrored(p), m, false, true);
     finished();
 }
 
 void InputDispatcher::pointerUp(Point p, Modifiers m) {
     ++depth_;
     auto it = fingers_.find(kMouseFinger);
-    if (it != fingers_.end() && it->second.mouse) endFinger(kMouseFinger, p, m);
+    if (it != fingers_.end() && it->second.mouse) {
+        // The pointer's finger lifts last, so the drag decides a swipe.
+        if (fingers_.count(kMirrorFinger)) endFinger(kMirrorFinger, mirrored(p), m);
+        endFinger(kMouseFinger, p, m);
+    }
     finished();
 }
 
@@ -119,23 +139,22 @@ void InputDispatcher::touchBegin(int id, Point p, Modifiers m) {
 
 void InputDispatcher::touchMove(int id, Point p, Modifiers m) {
     ++depth_;
-    auto it = fingers_.find(id);
-    if (it != fingers_.end() && !it->second.mouse) moveFinger(id, p, m);
+    if (fromDevice(id)) moveFinger(id, p, m);
     finished();
 }
 
 void InputDispatcher::touchEnd(int id, Point p, Modifiers m) {
     ++depth_;
-    auto it = fingers_.find(id);
-    if (it != fingers_.end() && !it->second.mouse) endFinger(id, p, m);
+    if (fromDevice(id)) endFinger(id, p, m);
     finished();
 }
 
-void InputDispatcher::beginFinger(int id, Point p, Modifiers m, bool mouse) {
+void InputDispatcher::beginFinger(int id, Point p, Modifiers m, bool mouse, bool mirror) {
     if (fingers_.count(id)) return;
     Finger f;
     f.at = p;
     f.mouse = mouse;
+    f.mirror = mirror;
     f.primary = fingers_.empty();
     f.drivesPointer = f.primary && !pressActive_;
     fingers_[id] = f;

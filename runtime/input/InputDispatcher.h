@@ -39,6 +39,12 @@ public:
     // the first finger counts, and it gives pointer events only.
     static void setTouchMode(bool raw);
     static bool touchMode();
+    // For a machine without a touch screen: while raw touch mode is on, a
+    // press with Ctrl held adds a second finger mirrored about the stage's
+    // centre, which follows the pointer's moves mirrored and lifts just
+    // before the pointer's finger, so a Ctrl+drag pinches.
+    static void setMirrorFinger(bool on);
+    static bool mirrorFinger();
 
     // --- Mouse (stage coordinates) ---
     void pointerMove(Point p, Modifiers m = {});
@@ -93,6 +99,8 @@ private:
         bool primary = false;
         bool mouse = false;
         bool drivesPointer = false;
+        // The Ctrl+drag's second finger.
+        bool mirror = false;
     };
     struct Drag {
         std::weak_ptr<DisplayObject> object;
@@ -100,7 +108,9 @@ private:
         std::optional<Rect> bounds;
     };
 
-    void beginFinger(int id, Point p, Modifiers m, bool mouse);
+    void beginFinger(int id, Point p, Modifiers m, bool mouse, bool mirror = false);
+    Point mirrored(Point p) const;
+    bool fromDevice(int id) const;
     void moveFinger(int id, Point p, Modifiers m);
     void endFinger(int id, Point p, Modifiers m);
 

@@ -200,6 +200,24 @@ bool Files::writeAllInside(const std::string& root, const std::string& path, std
     return writeWhole(path, bytes, [&] { return SafePath::resolvesInside(path, root); });
 }
 
+void Files::writeAllInsideAsync(const std::string& root, const std::string& path, std::string bytes,
+                                std::weak_ptr<const void> owner, WriteDone done) {
+    // Answered as readAllAsync answers.
+    auto* receiver = new QObject();
+    QThreadPool::globalInstance()->start(
+        [receiver, root, path, bytes = std::move(bytes), owner = std::move(owner), done = std::move(done)]() mutable {
+            const std::string folder = QFileInfo(q(path)).path().toStdString();
+            const bool written = createFolderInside(root, folder) && writeAllInside(root, path, bytes);
+            QMetaObject::invokeMethod(
+                receiver,
+                [receiver, owner = std::move(owner), done = std::move(done), written] {
+                    receiver->deleteLater();
+                    if (auto alive = owner.lock(); alive && done) done(written);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
 bool Files::copyInside(const std::string& root, const std::string& from, const std::string& to) {
     return copyWhole(from, to, [&] { return SafePath::resolvesInside(from, root) && SafePath::resolvesInside(to, root); });
 }

@@ -14,7 +14,8 @@ namespace rt {
 // temporary file that is synced, renamed into place and then its folder
 // synced, so neither a crash nor a write that fails half-way leaves half a
 // file behind. Everything is synchronous and meant for small files, except
-// readAllAsync, for files too big to read on the event thread.
+// readAllAsync and writeAllInsideAsync, for files too big to read or write
+// on the event thread.
 class Files {
 public:
     enum class Folder { Storage, Application, Documents, Desktop, Temp };
@@ -55,6 +56,13 @@ public:
     // path leaves root, by name or through a symbolic link on the way
     // (SafePath::resolvesInside). A copy's source must stay inside too.
     static bool writeAllInside(const std::string& root, const std::string& path, std::string_view bytes);
+    using WriteDone = std::function<void(bool written)>;
+    // Called on the event thread, for files too big to write there: makes
+    // the file's missing folders and writes it as writeAllInside does, both
+    // on a worker thread, and hands done the outcome on the event thread, on
+    // a later turn, and only while owner is still alive.
+    static void writeAllInsideAsync(const std::string& root, const std::string& path, std::string bytes,
+                                    std::weak_ptr<const void> owner, WriteDone done);
     static bool copyInside(const std::string& root, const std::string& from, const std::string& to);
     static bool createFolderInside(const std::string& root, const std::string& path);
     static bool removeFileInside(const std::string& root, const std::string& path);

@@ -34,6 +34,8 @@ EditCommand commandOf(int keyCode, Modifiers m) {
 TestDriver::TestDriver(int width, int height, bool resetClock) {
     if (resetClock) Scheduler::instance().resetManual();
     InputDispatcher::setTouchMode(false);
+    // As the host sets it on a machine without a touch screen.
+    InputDispatcher::setMirrorFinger(true);
     auto& app = Application::instance();
     app.reset();
     app.setLeaveHandler([this] { ++quits_; });
@@ -46,6 +48,7 @@ TestDriver::~TestDriver() {
     app.setLeaveHandler(nullptr);
     app.reset();
     InputDispatcher::setTouchMode(false);
+    InputDispatcher::setMirrorFinger(false);
 }
 
 InputDispatcher& TestDriver::input() const { return stage_->input(); }

@@ -32,7 +32,9 @@ public:
     const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
     InputDispatcher& input() const;
 
-    // --- Pointer (the mouse; its button drives the first finger) ---
+    // --- Pointer (the mouse; its button drives the first finger, and with
+    // Ctrl held and raw touch mode on, a second finger mirrored about the
+    // stage's centre, as on a machine without a touch screen) ---
     void pointerMove(double x, double y, Modifiers m = {});
     void pointerDown(double x, double y, Modifiers m = {});
     void pointerUp(double x, double y, Modifiers m = {});

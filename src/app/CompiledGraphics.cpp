@@ -1,6 +1,7 @@
 #include "app/CompiledGraphics.h"
 
 #include "app/BookshelfGraphics.h"
+#include "app/ContentWindowButton.h"
 #include "app/EndingMovie.h"
 #include "app/HousebarGraphics.h"
 #include "app/IntroMovie.h"
@@ -9,6 +10,7 @@
 #include "app/NBText_Motto.h"
 #include "app/NBText_Velmora.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QImage>
@@ -25,8 +27,9 @@ template <QImage (*Draw)()> rt::GraphicsLibrary::BitmapFactory picture() {
 
 } // namespace
 
-void CompiledGraphics::registerAll() {
-    auto& library = rt::GraphicsLibrary::instance();
+void CompiledGraphics::registerAll() { registerInto(rt::GraphicsLibrary::instance()); }
+
+void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     library.registerBitmap(LoginFormBG::NAME, picture<&LoginFormBG::draw>());
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
@@ -35,4 +38,8 @@ void CompiledGraphics::registerAll() {
     library.registerSymbol(IntroMovie::NAME, [] { return std::make_shared<IntroMovie>(); });
     library.registerSymbol(EndingMovie::NAME, [] { return std::make_shared<EndingMovie>(); });
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
+    using Glyph = ContentWindowButton::Glyph;
+    library.registerSymbol(ContentWindowButton::CLOSE, [] { return ContentWindowButton::make(Glyph::Close); });
+    library.registerSymbol(ContentWindowButton::ARRANGE, [] { return ContentWindowButton::make(Glyph::Arrange); });
+    library.registerSymbol(ContentWindowButton::MAXIMIZE, [] { return ContentWindowButton::make(Glyph::Maximize); });
 }

@@ -4,12 +4,13 @@
 #include "app/_Debug.h"
 #include "app/ground.h"
 #include "app/numberedMessage.h"
-#include "contentDisplay/BookWindow.h"
+#include "contentDisplay/ContentWindow.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "display/Housebar.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
 #include "framework/core/create.h"
+#include "framework/events/ContentWindowEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/theme/XMLTextFormat.h"
 #include "runtime/display/DisplayObject.h"
@@ -31,10 +32,11 @@ EBook::~EBook() {
 
 void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
     stage_ = stage;
-    _track = std::make_shared<WindowsTrack>();
+    _track = create<WindowsTrack>();
     _track->setVisible(false);
     _track->setMouseEnabled(false);
     _track->setMouseChildren(false);
+    _track->addEventListener(WindowsTrack::CLOSE, this, &EBook::handlerTrackClose);
     _housebar = create<Housebar>();
     _housebar->hide(false);
     _housebar->setTitle("", titleFormat());
@@ -54,17 +56,36 @@ void EBook::layOut() {
     auto stage = stage_.lock();
     if (!stage) return;
     if (_housebar) _housebar->setWidth(stage->stageWidth());
-    if (_track) _track->setSize(stage->stageWidth(), stage->stageHeight());
+    // Below the plain title bar, over the rest of the stage.
+    if (_track) {
+        _track->setY(Housebar::HOUSEBAR_HEIGHT);
+        _track->setSize(stage->stageWidth(), stage->stageHeight() - Housebar::HOUSEBAR_HEIGHT);
+    }
 }
 
-std::shared_ptr<BookWindow> EBook::createContentWindow(const std::string& name) {
+std::shared_ptr<ContentWindow> EBook::createContentWindow(const std::string& name) {
     if (!_track) return nullptr;
-    auto window = std::make_shared<BookWindow>();
+    auto window = create<ContentWindow>();
+    window->addEventListener(ContentWindowEvent::OPEN, this, &EBook::handlerWindowOpen);
     _track->addWindow(window, name.empty() ? "window" + std::to_string(_track->windowsCount() + 1) : name);
     return window;
 }
 
+void EBook::handlerWindowOpen(rt::Event& event) {
+    if (!_track) return;
+    for (int i = 0; i < _track->windowsCount(); ++i)
+        if (auto window = _track->getWindow(i); window && window->displayObject().get() == event.currentTarget())
+            _track->setFocusedWindow(window);
+}
+
 bool EBook::shown() const { return _track && _track->visible(); }
+
+bool EBook::showsBook() const {
+    if (!_track) return false;
+    for (int i = 0; i < _track->windowsCount(); ++i)
+        if (auto window = _track->getWindow(i); window && window->book()) return true;
+    return false;
+}
 
 void EBook::show() {
     if (!_track) return;
@@ -75,14 +96,21 @@ void EBook::show() {
 }
 
 void EBook::hide() {
-    if (_track) {
-        _track->setMouseEnabled(false);
-        _track->setMouseChildren(false);
-        _track->closeAll();
-        _track->setVisible(false);
+    if (!_track) {
+        auto keep = shared_from_this();
+        dispatchEvent(rt::Event(CLOSE));
+        return;
     }
+    _track->setMouseEnabled(false);
+    _track->setMouseChildren(false);
+    // The track's close, once every window has closed, ends the hide.
+    _track->closeAllWindow();
+}
+
+void EBook::handlerTrackClose(rt::Event&) {
     if (_housebar) _housebar->setTitle("", titleFormat());
     _status = STATUS_REST;
+    if (_track) _track->setVisible(false);
     auto keep = shared_from_this();
     dispatchEvent(rt::Event(CLOSE));
 }
@@ -91,8 +119,8 @@ void EBook::openBook(const std::shared_ptr<IBook>& book, int windowIndex, const 
                      int initPageIndex, int pagesPerView) {
     if (!_track || !book) return;
     // One window at a time until windows can be added beside it.
-    while (_track->windowsCount() > 1) _track->removeWindow(_track->getWindowAt(_track->windowsCount() - 1));
-    auto window = _track->getWindowAt(windowIndex);
+    while (_track->windowsCount() > 1) _track->removeWindow(_track->getWindow(_track->windowsCount() - 1));
+    auto window = windowIndex >= 0 && windowIndex < _track->windowsCount() ? _track->getWindow(windowIndex) : nullptr;
     auto metadata = book->metadata();
     if (!window) {
         const std::string isbn = metadata ? metadata->ISBN().value_or("") : "";
@@ -107,9 +135,12 @@ void EBook::openBook(const std::shared_ptr<IBook>& book, int windowIndex, const 
 
 void EBook::finalize() {
     // The screen lies in the stage layers, which go with the session; safe
-    // whether or not init ran.
+    // whether or not init ran. The windows leave the command bus.
     if (auto stage = stage_.lock()) stage->removeListenersOf(this);
     stage_.reset();
-    if (_track) _track->finalize();
+    if (_track) {
+        _track->removeListenersOf(this);
+        _track->finalize();
+    }
     if (_housebar) _housebar->finalize();
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class BookWindow;
+class ContentWindow;
 class Housebar;
 class IBook;
 class ICover;
@@ -18,11 +18,12 @@ class Stage;
 } // namespace rt
 
 // The reading screen, so far the least the bookshelf and the flow need of
-// it: the title bar on the interface layer, a windows track whose windows
-// open and close their books, `show`, `hide` (which closes every window and
-// announces "close" at once) and `openBook`, whose window takes the focus and
-// announces "pageLoaded" on the next tick. The page display, the toolbar and
-// the indexes come later. `finalize` is safe before `init`.
+// it: the title bar on the interface layer below which lies the windows
+// track, `show`, `hide` (which closes every window and announces "close"
+// once the track has closed them) and `openBook`, whose window opens the
+// book, takes the focus and announces "pageLoaded" once its first view is
+// in. The toolbar, the indexes and a second window come later. `finalize`
+// is safe before `init`.
 class EBook : public rt::EventDispatcher, public IObject {
 public:
     static constexpr const char* INIT = "init";
@@ -39,7 +40,7 @@ public:
 
     // A new window in the track, named "window" + its number when no name is
     // given.
-    std::shared_ptr<BookWindow> createContentWindow(const std::string& name = "");
+    std::shared_ptr<ContentWindow> createContentWindow(const std::string& name = "");
     void show();
     void hide();
     // Opens the book in the window at that index; a missing window is
@@ -51,11 +52,15 @@ public:
     const std::shared_ptr<WindowsTrack>& contentWindowsTrack() const { return _track; }
     const std::string& status() const { return _status; }
     bool shown() const;
+    // Some window of the track shows a book.
+    bool showsBook() const;
 
     void finalize() override;
 
 private:
     void handlerResize(rt::Event& event);
+    void handlerWindowOpen(rt::Event& event);
+    void handlerTrackClose(rt::Event& event);
     void layOut();
 
     std::weak_ptr<rt::Stage> stage_;

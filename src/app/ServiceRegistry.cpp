@@ -2,11 +2,13 @@
 
 #include "app/AlertBox.h"
 #include "app/EBook.h"
+#include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
 #include "app/_LanguageManager.h"
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
+#include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "app/_StandardFlow.h"
 #include "app/_StandardMenu.h"
@@ -29,10 +31,10 @@ std::shared_ptr<_PublishVariables> publishVariables;
 std::shared_ptr<_LanguageManager> languageManager;
 std::shared_ptr<IFormsManager> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
-std::shared_ptr<IObject> bookshelf;
+std::shared_ptr<_Bookshelf> bookshelf;
 std::shared_ptr<_StandardFlow> flow;
 std::shared_ptr<EBook> reader;
-std::shared_ptr<IObject> profileManager;
+std::shared_ptr<_ProfileManager> profileManager;
 std::shared_ptr<_StandardMenu> bookmenu;
 std::shared_ptr<IObject> thumbnails;
 

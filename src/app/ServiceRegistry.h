@@ -16,6 +16,8 @@ class _Debug;
 class _LanguageManager;
 class _Logger;
 class _MessageManager;
+class _Bookshelf;
+class _ProfileManager;
 class _PublishVariables;
 
 // The package-level service variables. Each is written by its creator and
@@ -39,14 +41,14 @@ extern std::shared_ptr<_PublishVariables> publishVariables;
 extern std::shared_ptr<_LanguageManager> languageManager;
 extern std::shared_ptr<IFormsManager> formsManager;
 extern std::shared_ptr<ThemeManager> themeManager;
+extern std::shared_ptr<_Bookshelf> bookshelf;
 extern std::shared_ptr<_StandardFlow> flow;
 extern std::shared_ptr<EBook> reader;
+extern std::shared_ptr<_ProfileManager> profileManager;
 // The bookshelf screen, made by the flow when it starts.
 extern std::shared_ptr<_StandardMenu> bookmenu;
 // Services of later parts, held by their release contract until their
 // classes exist.
-extern std::shared_ptr<IObject> bookshelf;
-extern std::shared_ptr<IObject> profileManager;
 extern std::shared_ptr<IObject> thumbnails;
 
 // Empties the variables of a login session's services (all but the three

@@ -26,9 +26,9 @@ constexpr double DIALOG_SIDE_SPACE = 200;
 constexpr double DIALOG_HEIGHT = 300;
 constexpr double DIALOG_TOP = 100;
 
-bool isConsoleKey(const rt::KeyboardEvent& key) {
-    return key.ctrlKey && (key.charCode == U'm' || key.charCode == U'M');
-}
+bool isMKey(const rt::KeyboardEvent& key) { return key.charCode == U'm' || key.charCode == U'M'; }
+
+bool isConsoleKey(const rt::KeyboardEvent& key) { return key.ctrlKey && isMKey(key); }
 
 std::string joined(const std::vector<LogValue>& values) {
     std::string out;
@@ -60,12 +60,22 @@ void _Debug::createDialog() {
     // Held by the panel: once the stage layers have let it go, the key
     // toggles nothing and the relay forgets the listener.
     std::weak_ptr<DebugDialog> weak = dialog;
-    globalEventDispatcher::addWeakEventListener(rt::KeyboardEvent::KEY_UP, rt::ListenerId{this, KEY_LISTENER}, weak,
-                                                [weak](rt::Event& e) {
+    // The toggle comes with the key-up of M. People (and xdotool) often let
+    // go of Ctrl first, so Ctrl counts when it was held as M went down.
+    auto ctrlAtPress = std::make_shared<bool>(false);
+    globalEventDispatcher::addWeakEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerId{this, KEY_LISTENER}, weak,
+                                                [ctrlAtPress](rt::Event& e) {
                                                     auto* key = e.as<rt::KeyboardEvent>();
+                                                    if (key && isMKey(*key)) *ctrlAtPress = key->ctrlKey;
+                                                });
+    globalEventDispatcher::addWeakEventListener(rt::KeyboardEvent::KEY_UP, rt::ListenerId{this, KEY_LISTENER}, weak,
+                                                [weak, ctrlAtPress](rt::Event& e) {
+                                                    auto* key = e.as<rt::KeyboardEvent>();
+                                                    if (!key || !isMKey(*key)) return;
+                                                    const bool toggle = isConsoleKey(*key) || *ctrlAtPress;
+                                                    *ctrlAtPress = false;
                                                     auto panel = weak.lock();
-                                                    if (key && panel && isConsoleKey(*key))
-                                                        panel->setVisible(!panel->visible());
+                                                    if (toggle && panel) panel->setVisible(!panel->visible());
                                                 });
     listensForKeys_ = true;
 }
@@ -73,6 +83,7 @@ void _Debug::createDialog() {
 void _Debug::removeKeyListener() {
     if (!listensForKeys_) return;
     listensForKeys_ = false;
+    globalEventDispatcher::removeEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerId{this, KEY_LISTENER});
     globalEventDispatcher::removeEventListener(rt::KeyboardEvent::KEY_UP, rt::ListenerId{this, KEY_LISTENER});
 }
 

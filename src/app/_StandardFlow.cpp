@@ -6,13 +6,14 @@
 #include "app/ServiceRegistry.h"
 #include "app/_Bookshelf.h"
 #include "app/_LanguageManager.h"
+#include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "app/_StandardMenu.h"
 #include "app/commander.h"
 #include "app/globalEventDispatcher.h"
 #include "app/ground.h"
 #include "content/Book.h"
-#include "contentDisplay/BookWindow.h"
+#include "contentDisplay/ContentWindow.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "display/Housebar.h"
 #include "display/HousebarButtonName.h"
@@ -27,6 +28,7 @@
 #include "framework/events/FlowEvent.h"
 #include "framework/logging/logWarning.h"
 #include "framework/platform/ILocal.h"
+#include "preference/BookSession.h"
 #include "runtime/app/Application.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Stage.h"
@@ -47,16 +49,16 @@ const char* movieSymbol(const std::string& fileName) {
     return nullptr;
 }
 
-std::shared_ptr<_Bookshelf> shelf() { return std::dynamic_pointer_cast<_Bookshelf>(::bookshelf); }
+int shelfBooksCount() { return bookshelf ? bookshelf->booksCount() : 0; }
 
-int shelfBooksCount() {
-    auto books = shelf();
-    return books ? books->booksCount() : 0;
+// An empty shelf gives none, without the warning of a lookup out of range.
+std::shared_ptr<Book> shelfBook(int index) {
+    return bookshelf && index < bookshelf->booksCount() ? bookshelf->getBook(index) : nullptr;
 }
 
-std::shared_ptr<Book> shelfBook(int) { return nullptr; }
-
-std::shared_ptr<Book> shelfBookByISBN(const std::string&) { return nullptr; }
+std::shared_ptr<Book> shelfBookByISBN(const std::string& isbn) {
+    return bookshelf ? bookshelf->getBookByISBN(isbn) : nullptr;
+}
 
 XMLTextFormat titleFormat() { return Housebar::themeStyle("housebar.title").getTextFormatByID("text"); }
 
@@ -262,6 +264,10 @@ void _StandardFlow::showBookshelf() {
 void _StandardFlow::openBook(const std::shared_ptr<Book>& book, const std::shared_ptr<ICover>& cover,
                              int initPageIndex) {
     if (_finalized || !reader || !book) return;
+    // A document that did not load at start-up is asked for again, so that
+    // what the reader adds to it can be kept.
+    auto session = profileManager ? profileManager->bookSession() : nullptr;
+    if (session && !session->isMetadataLoaded(book->isbn())) session->reloadMetadata(book->isbn());
     reader->show();
     if (auto bar = reader->housebar()) bar->showHousebar();
     setHousebarButtons();
@@ -345,14 +351,7 @@ void _StandardFlow::handlerResize(rt::Event&) {
     if (isStep(FlowStep::BOOKSHELF) && bookmenu) bookmenu->setSize(_stageWidth, _stageHeight);
 }
 
-bool _StandardFlow::readerShowsBook() const {
-    if (!reader || !reader->shown()) return false;
-    auto track = reader->contentWindowsTrack();
-    if (!track) return false;
-    for (const auto& window : track->windows())
-        if (window->book()) return true;
-    return false;
-}
+bool _StandardFlow::readerShowsBook() const { return reader && reader->shown() && reader->showsBook(); }
 
 void _StandardFlow::handlerDeactivate(rt::Event& event) {
     if (_finalized) return;
@@ -366,7 +365,9 @@ void _StandardFlow::saveForQuit() {
     saveProfile();
 }
 
-void _StandardFlow::saveProfile() {}
+void _StandardFlow::saveProfile() {
+    if (profileManager) profileManager->save();
+}
 
 void _StandardFlow::handlerStageClose(rt::Event&) {
     if (_finalized) return;

@@ -128,7 +128,10 @@ void _StandardMenu::setSize(double width, double height) {
 void _StandardMenu::init() {
     std::vector<std::shared_ptr<Book>> books;
     XmlDocument definition;
-    if (auto shelf = std::dynamic_pointer_cast<_Bookshelf>(::bookshelf)) definition = shelf->src();
+    if (bookshelf) {
+        for (int i = 0; i < bookshelf->booksCount(); ++i) books.push_back(bookshelf->getBook(i));
+        definition = bookshelf->src();
+    }
     build(books, definition);
 }
 

@@ -89,15 +89,12 @@ void initStage(const std::shared_ptr<rt::DisplayObjectContainer>& program) {
                                                       rt::GraphicsLibrary::instance()),
                        "themeManager");
     ground::setThemeManager(themes);
-    auto shelf = std::make_shared<_Bookshelf>();
-    made(bookshelf, std::shared_ptr<IObject>(shelf), "bookshelf");
-    auto standardFlow = create<_StandardFlow>();
-    made(flow, standardFlow, "flow");
+    auto shelf = made(bookshelf, std::make_shared<_Bookshelf>(), "bookshelf");
+    auto standardFlow = made(flow, create<_StandardFlow>(), "flow");
     auto ebook = std::make_shared<EBook>();
     made(reader, ebook, "reader");
     // After the reader: it hears the reader's close event from the start.
-    auto profile = std::make_shared<_ProfileManager>(ebook);
-    made(profileManager, std::shared_ptr<IObject>(profile), "profileManager");
+    auto profile = made(profileManager, std::make_shared<_ProfileManager>(ebook, shelf), "profileManager");
 
     rt::Application::instance().addEventListener(rt::KeyboardEvent::KEY_DOWN,
                                                  rt::ListenerId{&backKeyOwner, "backKey"}, handlerBackKey);

@@ -6,10 +6,12 @@
 #include "bookmenus/DownloadButton.h"
 #include "bookmenus/OpenedMask.h"
 #include "content/Book.h"
+#include "content/BookProgresser.h"
 #include "framework/content/GuideType.h"
 #include "framework/content/IBookMetadata.h"
 #include "framework/content/IPaper.h"
 #include "framework/display/ImagePreloader.h"
+#include "framework/events/ProgresserEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/logging/logWarning.h"
 #include "framework/net/LoaderStatusProxy.h"
@@ -19,6 +21,7 @@
 #include "runtime/input/MouseEvent.h"
 #include "runtime/loader/Loader.h"
 #include "runtime/loader/LoaderInfo.h"
+#include "runtime/net/ErrorEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,12 +222,56 @@ void Cover::listenForDownloadTap() {
     if (_btnDownload) _btnDownload->addEventListener(rt::MouseEvent::CLICK, this, &Cover::handlerDownloadClick);
 }
 
-void Cover::handlerDownloadClick(rt::Event&) {}
+void Cover::handlerDownloadClick(rt::Event&) {
+    if (finalized() || !_btnDownload || !_book) return;
+    // One tap only, until the download fails or does not start.
+    _btnDownload->removeEventListener(rt::MouseEvent::CLICK, this, &Cover::handlerDownloadClick);
+    if (_book->downloaded()) return;
+    // Open (or downloading): the tap does nothing, and the next may.
+    if (_openedMask->visible()) return listenForDownloadTap();
+    _progresser = _book->download();
+    if (!_progresser) {
+        if (local) local->prompt({"unknow error. the book[" + isbnOf(*_book) + "] status is downloaded."});
+        return downloadEnded();
+    }
+    _btnDownload->setLabel(DOWNLOADING_LABEL);
+    showMask(true, false);
+    _progresser->addEventListener(ProgresserEvent::PROGRESS, this, &Cover::handlerDownloadProgress);
+    _progresser->addEventListener(BookProgresser::COMPLETE, this, &Cover::handlerDownloadComplete);
+    for (const char* type : {rt::ErrorEvent::IO_ERROR, rt::ErrorEvent::SECURITY_ERROR})
+        _progresser->addEventListener(type, this, &Cover::handlerDownloadFailed);
+}
 
-void Cover::handlerDownloadProgress(rt::Event&) {}
+void Cover::handlerDownloadProgress(rt::Event& event) {
+    auto* progress = event.as<ProgresserEvent>();
+    if (finalized() || !progress || !_btnDownload) return;
+    _btnDownload->setProgress(progress->total > 0 ? progress->loaded / progress->total : 0);
+}
 
-void Cover::handlerDownloadComplete(rt::Event&) {}
+void Cover::handlerDownloadComplete(rt::Event&) {
+    stopDownloadWatch();
+    if (finalized() || !_btnDownload) return;
+    _btnDownload->setProgress(1);
+    _btnDownload->setVisible(false);
+    showMask(false);
+    _openedMask->setTextVisible(true);
+    updateOpenStatus();
+}
 
-void Cover::handlerDownloadFailed(rt::Event&) {}
+void Cover::handlerDownloadFailed(rt::Event&) {
+    stopDownloadWatch();
+    if (!finalized()) downloadEnded();
+}
 
-void Cover::stopDownloadWatch() {}
+void Cover::downloadEnded() {
+    // The cover answers again, as before the tap.
+    _btnDownload->setLabel(DOWNLOAD_LABEL);
+    _openedMask->setTextVisible(true);
+    updateOpenStatus();
+    listenForDownloadTap();
+}
+
+void Cover::stopDownloadWatch() {
+    if (_progresser) _progresser->removeListenersOf(this);
+    _progresser.reset();
+}

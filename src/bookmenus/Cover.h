@@ -81,6 +81,9 @@ private:
     void handlerDownloadComplete(rt::Event& event);
     void handlerDownloadFailed(rt::Event& event);
     void listenForDownloadTap();
+    // A download that did not start or failed: the button reads and answers
+    // as before, the marks show what the book is now.
+    void downloadEnded();
     void stopDownloadWatch();
     void showMask(bool on, bool withCaption = true);
     void placeImage();

@@ -5,6 +5,7 @@
 #include "app/_PublishVariables.h"
 #include "app/numberedMessage.h"
 #include "content/BookMetadata.h"
+#include "content/BookProgresser.h"
 #include "content/ManifestItem.h"
 #include "content/Needle.h"
 #include "content/Paper.h"
@@ -15,12 +16,22 @@
 #include "framework/logging/Level.h"
 #include "framework/logging/Message.h"
 #include "framework/platform/ILocal.h"
+#include "runtime/net/ErrorEvent.h"
+
+namespace {
+
+// Ahead of whoever follows the download: they find the book's state changed.
+constexpr int BEFORE_FOLLOWERS = 1;
+
+} // namespace
 
 Book::Book(bool downloaded) : BookDocumentLoader(true), _downloaded(downloaded) {}
 
 Book::~Book() {
-    // The table of contents may outlive the book in a caller's hands.
+    // The table of contents and a progresser may outlive the book in a
+    // caller's hands.
     if (_toc) _toc->removeListenersOf(this);
+    dropProgresser();
 }
 
 std::shared_ptr<Book> Book::self() { return std::static_pointer_cast<Book>(shared_from_this()); }
@@ -229,9 +240,45 @@ int Book::itemsCount() const {
     return static_cast<int>(_items.size());
 }
 
+// --- Offline download ---
+
+std::shared_ptr<BookProgresser> Book::download() {
+    if (_downloaded || _downloading || !_isReady) return nullptr;
+    _downloading = true;
+    _progresser = std::make_shared<BookProgresser>();
+    const rt::ListenOptions first{false, BEFORE_FOLLOWERS};
+    _progresser->addEventListener(BookProgresser::COMPLETE, this, &Book::handlerDownloaded, first);
+    _progresser->addEventListener(rt::ErrorEvent::IO_ERROR, this, &Book::handlerDownloadFailed, first);
+    auto progresser = _progresser;
+    progresser->download(self());
+    return progresser;
+}
+
+void Book::handlerDownloaded(rt::Event&) {
+    dropProgresser();
+    _downloading = false;
+    _downloaded = true;
+    dispatchEvent(rt::Event(DOWNLOADED));
+}
+
+void Book::handlerDownloadFailed(rt::Event&) {
+    dropProgresser();
+    _downloading = false;
+}
+
+void Book::dropProgresser() {
+    if (!_progresser) return;
+    _progresser->removeListenersOf(this);
+    // Whoever still holds it keeps it; the book no longer does.
+    _progresser.reset();
+}
+
 // --- Release ---
 
 void Book::finalize() {
+    if (_progresser) _progresser->finalize();
+    dropProgresser();
+    _downloading = false;
     BookDocumentLoader::finalize();
     _dir.clear();
     dropModel();

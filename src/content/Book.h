@@ -10,6 +10,7 @@
 #include <vector>
 
 class BookMetadata;
+class BookProgresser;
 class ManifestItem;
 class Spine;
 class TOC;
@@ -29,6 +30,8 @@ public:
     static constexpr const char* TEMPLATE_ROOT = "velmora:corvel:rydex:content:template::content";
     static constexpr const char* PAGES_FOLDER = "OEBPS/";
     static constexpr const char* THUMBNAILS_FOLDER = "thumbnail/";
+    // Announced when a download has written every page.
+    static constexpr const char* DOWNLOADED = "downloaded";
 
     explicit Book(bool downloaded = false);
     ~Book() override;
@@ -69,6 +72,12 @@ public:
     std::shared_ptr<IManifestItem> getItem(int index) const;
     int itemsCount() const;
 
+    // Starts the offline download of the page images and gives its progress
+    // source; none when the book is downloaded, downloading or not ready. A
+    // download that fails leaves the book as not downloaded (before its
+    // progresser announces the failure), so it can be asked for again.
+    std::shared_ptr<BookProgresser> download();
+
     // Releases the model and stops every load; nothing is announced after.
     void finalize() override;
 
@@ -82,6 +91,9 @@ private:
     void handlerTOCInit(rt::Event& event);
     void handlerTOCFailed(BookEvent& event);
     void stopListeningToTOC();
+    void handlerDownloaded(rt::Event& event);
+    void handlerDownloadFailed(rt::Event& event);
+    void dropProgresser();
     // Finalises and forgets whatever model was built.
     void dropModel();
     std::shared_ptr<Book> self();
@@ -98,6 +110,7 @@ private:
     int _opened = 0;
     bool _downloaded;
     bool _downloading = false;
+    std::shared_ptr<BookProgresser> _progresser;
     bool _isReady = false;
     std::optional<BookEvent::Reason> _buildFailure;
 

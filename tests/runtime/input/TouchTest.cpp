@@ -117,3 +117,51 @@ TEST_F(Touch, UnknownFingersAreIgnored) {
     EXPECT_EQ(driver.input().fingersDown(), 0);
     EXPECT_EQ(log.take(), "left:mouseUp left:click left:mouseOut left:rollOut left:touchEnd");
 }
+
+TEST_F(Touch, CtrlDragAddsASecondFingerMirroredAboutTheStageCentre) {
+    // What the stage heard of the touches, as "type id x,y".
+    std::vector<std::string> seen;
+    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END})
+        driver.stage().addEventListener(type, ListenerId{this, type}, [&](Event& e) {
+            auto* t = e.as<TouchEvent>();
+            seen.push_back(e.type() + " " + std::to_string(t->touchPointID) + (t->isPrimaryTouchPoint ? "p " : " ") +
+                           std::to_string(int(t->stageX)) + "," + std::to_string(int(t->stageY)));
+        });
+    const Modifiers ctrl{.ctrl = true};
+    struct Row {
+        const char* name;
+        bool raw, mirror;
+        Modifiers held;
+        std::vector<std::string> touches;
+    };
+    const Row rows[] = {
+        {"Ctrl+drag pinches about the centre; the pointer's finger lifts last", true, true, ctrl,
+         {"touchBegin 0p 30,40", "touchBegin -1 170,160", "touchMove 0p 60,20", "touchMove -1 140,180",
+          "touchEnd -1 140,180", "touchEnd 0p 60,20"}},
+        {"a plain drag is one finger", true, true, {}, {"touchBegin 0p 30,40", "touchMove 0p 60,20", "touchEnd 0p 60,20"}},
+        {"with a touch screen Ctrl changes nothing", true, false, ctrl,
+         {"touchBegin 0p 30,40", "touchMove 0p 60,20", "touchEnd 0p 60,20"}},
+        {"with touch input off there are no fingers", false, true, ctrl, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        seen.clear();
+        driver.setTouchMode(row.raw);
+        InputDispatcher::setMirrorFinger(row.mirror);
+        driver.pointerDown(30, 40, row.held);
+        // Ctrl may be let go during the drag: the second finger stays.
+        driver.pointerMove(60, 20);
+        driver.pointerUp(60, 20);
+        EXPECT_EQ(seen, row.touches);
+        EXPECT_EQ(driver.input().fingersDown(), 0);
+        log.take();
+    }
+    // A device finger cannot move or lift the mirrored one.
+    driver.setTouchMode(true);
+    InputDispatcher::setMirrorFinger(true);
+    driver.pointerDown(30, 40, ctrl);
+    driver.touchMove(-1, 10, 10);
+    driver.touchEnd(-1, 10, 10);
+    EXPECT_EQ(driver.input().fingersDown(), 2);
+    driver.pointerUp(30, 40);
+}

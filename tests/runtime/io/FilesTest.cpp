@@ -174,6 +174,34 @@ TEST_F(FilesTest, AsyncReadsOfAnOwnerThatIsGoneAnswerNothing) {
     EXPECT_EQ(answers, 0);
 }
 
+TEST_F(FilesTest, AsyncWritesMakeTheirFoldersAndAnswerOnTheEventThread) {
+    const std::string big(3 * 1024 * 1024, 'w');
+    auto owner = std::make_shared<int>(0);
+    std::vector<std::pair<bool, bool>> answers;  // written, on the event thread
+    Files::writeAllInsideAsync(tmp.path().toStdString(), path("a/b/big.bin"), big, owner, [&answers](bool written) {
+        answers.emplace_back(written, QThread::currentThread() == qApp->thread());
+    });
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(answers.empty()) << "answers come from the event loop, not the worker";
+    finishAsyncReads();
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_EQ(Files::readAll(path("a/b/big.bin")), big);
+
+    // A write that fails leaves what was there; an owner gone hears nothing.
+    Files::setTestHooks({.failAfterBytes = 10});
+    Files::writeAllInsideAsync(tmp.path().toStdString(), path("a/b/big.bin"), "short but too long", owner,
+                               [&answers](bool written) { answers.emplace_back(written, true); });
+    finishAsyncReads();
+    Files::setTestHooks({});
+    EXPECT_EQ(answers.back(), (std::pair<bool, bool>{false, true}));
+    EXPECT_EQ(Files::readAll(path("a/b/big.bin")), big);
+    Files::writeAllInsideAsync(tmp.path().toStdString(), path("c.bin"), "c", owner, [&answers](bool) { answers.clear(); });
+    owner.reset();
+    finishAsyncReads();
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(Files::readAll(path("c.bin")), "c");
+}
+
 TEST_F(FilesTest, FoldersOfTheSystemCanBeOverriddenAndTempFoldersAreNewEachTime) {
     Files::setFolderOverride(Files::Folder::Temp, tmp.path().toStdString());
     Files::setFolderOverride(Files::Folder::Storage, path("storage"));
@@ -215,6 +243,14 @@ TEST_F(FilesLinksTest, WritesInsideARootRefuseLinksThatLeaveIt) {
         std::function<bool(const std::string&)> write;
     } writes[] = {
         {"writeAllInside", false, [this](const std::string& p) { return Files::writeAllInside(root(), p, "new"); }},
+        {"writeAllInsideAsync", false,
+         [this](const std::string& p) {
+             auto owner = std::make_shared<int>(0);
+             bool written = false;
+             Files::writeAllInsideAsync(root(), p, "new", owner, [&written](bool w) { written = w; });
+             finishAsyncReads();
+             return written;
+         }},
         {"copyInside to", false,
          [this](const std::string& p) { return Files::copyInside(root(), path("root/inside/a.txt"), p); }},
         {"copyInside from", true,

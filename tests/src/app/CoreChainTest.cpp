@@ -49,11 +49,10 @@ TEST_P(CoreChainTest, ServicesAndDocumentsComeInTheirOrder) {
     // heard before the chain hears them.
     std::vector<double> xmlsAt;
     const rt::ListenOptions first{false, 100};
-    std::dynamic_pointer_cast<_Bookshelf>(bookshelf)->addEventListener(
-        _Bookshelf::INIT, {&xmlsAt, "shelf"}, [&](rt::Event&) { xmlsAt.push_back(s.xmls()); }, first);
-    std::dynamic_pointer_cast<_ProfileManager>(profileManager)
-        ->addEventListener(_ProfileManager::INIT, {&xmlsAt, "profile"}, [&](rt::Event&) { xmlsAt.push_back(s.xmls()); },
-                           first);
+    bookshelf->addEventListener(_Bookshelf::INIT, {&xmlsAt, "shelf"}, [&](rt::Event&) { xmlsAt.push_back(s.xmls()); },
+                                first);
+    profileManager->addEventListener(_ProfileManager::INIT, {&xmlsAt, "profile"},
+                                     [&](rt::Event&) { xmlsAt.push_back(s.xmls()); }, first);
 
     auto lines = [&] { return s.chainLines(); };
     auto logged = [&](const std::string& line) {
@@ -83,7 +82,7 @@ TEST_P(CoreChainTest, ServicesAndDocumentsComeInTheirOrder) {
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(site.requests("extension"), 1);
     EXPECT_EQ(xmlsAt, (std::vector<double>{6, 6}));
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
 
     // The reading screen and the flow only once the display has run out.
     auto ebook = std::dynamic_pointer_cast<EBook>(reader);

@@ -1,10 +1,10 @@
 #pragma once
 
 // Shared by the tests of the start-up chain: a scripted web API on a free
-// port that serves the sample site's documents (each replaceable), can hold
-// a reply until the test lets it go, and counts what was asked; and a signed
-// in reader on a test stage whose application folder holds the shipped
-// config/ files.
+// port that serves the sample site's documents and the files of its site
+// root (each replaceable), can hold a reply until the test lets it go, and
+// counts what was asked; and a signed in reader on a test stage whose
+// application folder holds the shipped config/ files.
 
 #include "ReaderTestSupport.h"
 #include "../SourceTreeFiles.h"
@@ -47,8 +47,10 @@ inline std::string refusal(const std::string& code) {
 }
 
 // The web API of the sample site, or a relay in front of another server.
-// Keys: "init", the getConfig.php types, "style" (getStyle.php) and the
-// other scripts by name.
+// Keys: "init", the getConfig.php types, "style" (getStyle.php), "book:" and
+// the ISBN (getBookDefinition.php), the other scripts by name, and "file:"
+// and the path for a file below the site root (the source tree's
+// site/public unless set; 404 when there is none).
 class TestSite {
 public:
     // With an upstream site root every request is passed on to it.
@@ -56,11 +58,15 @@ public:
         for (const char* type : {"publish", "language", "themes", "extension", "bookshelf"})
             documents_[type] = readSourceFile(std::string("site/private/config/") + type + ".xml");
         documents_["style"] = readSourceFile("site/private/styles/calmblue.xml");
+        for (const auto& entry : std::filesystem::directory_iterator(source_tree::sourcePath("site/private/books")))
+            documents_["book:" + entry.path().stem().string()] =
+                readSourceFile("site/private/books/" + entry.path().filename().string());
         documents_["init"] = "<result><success>1</success><sessionID>" + SESSION_ID + "</sessionID></result>";
         server_.set_keep_alive_max_count(1);
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
         server_.Get("/api/(.*)", handler);
         server_.Post("/api/(.*)", handler);
+        server_.Get("/(.*)", handler);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -79,14 +85,23 @@ public:
 
     std::string siteRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
+    // Also in front of another server: that key is then answered here.
     void setDocument(const std::string& key, std::string text) {
         std::lock_guard lock(mutex_);
         documents_[key] = std::move(text);
+        overridden_[key] = true;
+    }
+    // Passes the key on to the other server again.
+    void forward(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        overridden_[key] = false;
+        status_.erase(key);
     }
     // An HTTP status other than 200 is a transfer error for the reader.
     void setStatus(const std::string& key, int status) {
         std::lock_guard lock(mutex_);
         status_[key] = status;
+        overridden_[key] = true;
     }
     // Every reply of the key waits until released.
     void hold(const std::string& key) {
@@ -112,6 +127,12 @@ public:
     int waiting(const std::string& key) const { return read(waiting_, key); }
     // Replies of the key sent back.
     int answered(const std::string& key) const { return read(answered_, key); }
+    // The form variables of the last request of the key (query or body).
+    std::map<std::string, std::string> lastParams(const std::string& key) const {
+        std::lock_guard lock(mutex_);
+        auto it = params_.find(key);
+        return it == params_.end() ? std::map<std::string, std::string>() : it->second;
+    }
 
 private:
     int read(const std::map<std::string, int>& counts, const std::string& key) const {
@@ -122,12 +143,23 @@ private:
 
     void answer(const httplib::Request& req, httplib::Response& res) {
         const std::string script = req.matches[1];
-        const std::string key = script == "init.php"       ? "init"
-                                : script == "getStyle.php" ? "style"
-                                : script == "getConfig.php" ? req.get_param_value("type")
-                                                            : script;
+        const bool api = req.path.rfind("/api/", 0) == 0;
+        const std::string key = !api                        ? "file:" + script
+                                : script == "init.php"       ? "init"
+                                : script == "getStyle.php"   ? "style"
+                                : script == "getConfig.php"  ? req.get_param_value("type")
+                                : script == "getBookDefinition.php" ? "book:" + req.get_param_value("isbn")
+                                                                    : script;
         std::unique_lock lock(mutex_);
         ++count_[key];
+        auto& params = params_[key];
+        params.clear();
+        for (const auto& [name, value] : req.params) params[name] = value;
+        if (req.method == "POST" && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+            httplib::Params form;
+            httplib::detail::parse_query_text(req.body, form);
+            for (const auto& [name, value] : form) params[name] = value;
+        }
         bool held = held_[key];
         if (!held && holdNext_[key] > 0) {
             --holdNext_[key];
@@ -143,14 +175,25 @@ private:
             res.status = 503;
             return;
         }
-        if (upstream_) {
+        if (upstream_ && !overridden_[key]) {
             lock.unlock();
             forward(req, res);
             lock.lock();
         } else {
             auto status = status_.find(key);
             res.status = status == status_.end() ? 200 : status->second;
-            res.set_content(documents_[key], "text/xml");
+            auto document = documents_.find(key);
+            if (document != documents_.end()) {
+                res.set_content(document->second, "text/xml");
+            } else if (!api) {
+                const auto path = source_tree::sourcePath("site/public/" + script);
+                if (script.find("..") == std::string::npos && std::filesystem::is_regular_file(path))
+                    res.set_content(readSourceFile("site/public/" + script), "application/octet-stream");
+                else
+                    res.status = 404;
+            } else {
+                res.set_content("", "text/xml");
+            }
         }
         ++answered_[key];
     }
@@ -185,6 +228,8 @@ private:
     std::map<std::string, int> count_;
     std::map<std::string, int> waiting_;
     std::map<std::string, int> answered_;
+    std::map<std::string, bool> overridden_;
+    std::map<std::string, std::map<std::string, std::string>> params_;
 };
 
 // The session's services and the relay's and layers' state go with the test.

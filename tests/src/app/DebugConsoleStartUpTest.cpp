@@ -54,6 +54,16 @@ TEST(DebugConsoleStartUpTest, CtrlMShowsTheStartUpLinesWithTheSessionIDMaskedAnd
 
     s.driver.key('M', U'm', CTRL);
     EXPECT_FALSE(dialog->visible());
+
+    // Ctrl let go before M, as many people (and xdotool) do, still toggles;
+    // M alone does not.
+    s.driver.keyDown(rt::Keys::CONTROL, 0, CTRL);
+    s.driver.keyDown('M', U'm', CTRL);
+    s.driver.keyUp(rt::Keys::CONTROL, 0);
+    s.driver.keyUp('M', U'm');
+    EXPECT_TRUE(dialog->visible());
+    s.driver.key('M', U'm');
+    EXPECT_TRUE(dialog->visible());
 }
 
 } // namespace

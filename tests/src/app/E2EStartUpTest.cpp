@@ -3,9 +3,11 @@
 #include "CoreTestSite.h"
 #include "DemoServerProcess.h"
 
+#include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_LanguageManager.h"
 #include "app/_MessageManager.h"
+#include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
 #include "app/_StandardMenu.h"
 #include "app/commander.h"
@@ -111,7 +113,10 @@ TEST_F(E2EStartUp, SignInRunsToTheEndAndTheFlowShowsTheBookshelfBelowTheTitleBar
     s.driver.advance(600);
     EXPECT_TRUE(flow->running());
     EXPECT_EQ(sorted(s.chainLines()), CHAIN);
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 1);
+    // The definition and each of its books.
+    const auto listed = bookshelf->src().root().child("books").children("book");
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), static_cast<double>(listed.size() + 1));
+    EXPECT_EQ(bookshelf->booksCount(), static_cast<int>(listed.size()));
     EXPECT_EQ(s.entry().anime(), nullptr);
     EXPECT_EQ(s.program->prompt(), "");
 
@@ -139,7 +144,7 @@ TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain
     record(reader, "reader", trace);
     record(flow, "flow", trace);
     record(bookshelf, "bookshelf", trace);
-    record(profileManager, "profileManager", trace);
+    record(profileManager, "profileManager", trace, nullptr, std::weak_ptr<_Bookshelf>());
     ASSERT_TRUE(server()->expireSessions());
     sendChecked(s, s.entry().getLoadProfileRequest("9789990100013", ".metadata"));
 

@@ -1,13 +1,14 @@
 // The least reading screen: its title bar on the interface layer, windows
-// that open and close their books, the focus, "pageLoaded" after an opening
-// and the close event of hide.
+// that open and close their books, the focus, and the close event of hide.
 #include "../framework/display/GroundTestSupport.h"
 
 #include "app/EBook.h"
 #include "app/HousebarGraphics.h"
 #include "app/_Debug.h"
+#include "app/commander.h"
 #include "content/Book.h"
-#include "contentDisplay/BookWindow.h"
+#include "contentDisplay/ContentWindow.h"
+#include "contentDisplay/WindowBorder.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "display/Housebar.h"
 #include "framework/events/ContentWindowEvent.h"
@@ -72,32 +73,27 @@ TEST(EBookTest, InitPutsAHiddenTitleBarWithoutTitleAcrossTheStageAndAnnouncesIt)
 TEST(EBookTest, AnOpenedBookTakesTheFocusAndTheTitleAndHideClosesItAtOnce) {
     Screen s;
     auto first = s.ebook->createContentWindow();
-    auto second = s.ebook->createContentWindow("side");
-    EXPECT_EQ(first->name(), "window1");
-    EXPECT_EQ(second->name(), "side");
+    EXPECT_EQ(s.ebook->contentWindowsTrack()->windowsCount(), 1);
     EXPECT_EQ(s.ebook->contentWindowsTrack()->focusedWindow(), nullptr);
+    EXPECT_EQ(s.ebook->contentWindowsTrack()->borders()[0]->name(), "window1");
+    // Below the plain title bar.
+    EXPECT_DOUBLE_EQ(s.ebook->contentWindowsTrack()->y(), Housebar::HOUSEBAR_HEIGHT);
 
     s.ebook->show();
     EXPECT_TRUE(s.ebook->shown());
     EXPECT_EQ(s.ebook->status(), EBook::STATUS_READY);
-    int loaded = 0;
-    first->addEventListener(ContentWindowEvent::PAGES_LOADED, rt::ListenerId{&loaded, "l"}, [&](rt::Event&) { ++loaded; });
     s.ebook->openBook(s.book, 0, nullptr, 1, 2);
-    // One window at a time: the second went.
-    EXPECT_EQ(s.ebook->contentWindowsTrack()->windowsCount(), 1);
     EXPECT_EQ(s.ebook->contentWindowsTrack()->focusedWindow(), first);
     EXPECT_EQ(first->book(), s.book);
     EXPECT_TRUE(s.book->opened());
+    EXPECT_TRUE(s.ebook->showsBook());
     EXPECT_EQ(s.ebook->housebar()->titleField()->text(), "The Little Kite");
-    // "pageLoaded" comes after openBook has returned, so a listener added then hears it.
-    EXPECT_EQ(loaded, 0);
-    s.driver.runFrame();
-    EXPECT_EQ(loaded, 1);
 
     s.ebook->hide();
     EXPECT_EQ(s.announced, (std::vector<std::string>{EBook::INIT, EBook::CLOSE}));
     EXPECT_FALSE(s.book->opened());
     EXPECT_EQ(first->book(), nullptr);
+    EXPECT_FALSE(s.ebook->showsBook());
     EXPECT_EQ(s.ebook->housebar()->titleField()->text(), "");
     EXPECT_FALSE(s.ebook->shown());
     EXPECT_EQ(s.ebook->status(), EBook::STATUS_REST);
@@ -113,19 +109,17 @@ TEST(EBookTest, AMissingWindowIsReportedAndOpensNothing) {
         << s.host->prompts[0];
 }
 
-TEST(EBookTest, FinalizeBeforeInitIsSafeAndAClosedWindowAnnouncesNoLatePageLoad) {
+TEST(EBookTest, FinalizeBeforeInitIsSafeAndFinalizeTakesTheWindowsOffTheCommandBus) {
     EBook never;
     never.finalize();
     never.finalize();
 
     Screen s;
-    auto window = s.ebook->createContentWindow();
-    int loaded = 0;
-    window->addEventListener(ContentWindowEvent::PAGES_LOADED, rt::ListenerId{&loaded, "l"}, [&](rt::Event&) { ++loaded; });
-    s.ebook->openBook(s.book);
-    s.ebook->hide();
-    s.driver.runFrames(2);
-    EXPECT_EQ(loaded, 0);
+    const auto before = commander::registrations().size();
+    s.ebook->createContentWindow();
+    EXPECT_GT(commander::registrations().size(), before);
+    s.ebook->finalize();
+    EXPECT_EQ(commander::registrations().size(), before);
 }
 
 } // namespace

@@ -210,8 +210,9 @@ TEST(DebugDialogTest, DragsByItsMarginAndResizesByItsCornerWithinTheStage) {
     EXPECT_EQ(c.dialog->panelWidth(), 150);
     EXPECT_EQ(c.dialog->panelHeight(), 120);
     c.release(c.at(20, 20));
-    // Between drags the panel follows nothing on the stage.
-    for (const auto& r : globalEventDispatcher::registrations()) EXPECT_EQ(r.type, rt::KeyboardEvent::KEY_UP);
+    // Between drags the panel follows nothing on the stage but the console key.
+    for (const auto& r : globalEventDispatcher::registrations())
+        EXPECT_TRUE(r.type == rt::KeyboardEvent::KEY_DOWN || r.type == rt::KeyboardEvent::KEY_UP) << r.type;
 }
 
 TEST(DebugDialogTest, KeepsABoundedNumberOfLines) {
