@@ -64,6 +64,8 @@ public:
     const std::shared_ptr<OpenedMask>& openedMask() const { return _openedMask; }
     const std::shared_ptr<DownloadButton>& downloadButton() const { return _btnDownload; }
     const std::shared_ptr<ImagePreloader>& preloader() const { return _preloader; }
+    // The download under way, while it runs.
+    const std::shared_ptr<BookProgresser>& progresser() const { return _progresser; }
     bool greyed() const;
 
 protected:

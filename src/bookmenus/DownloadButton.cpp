@@ -39,6 +39,7 @@ void DownloadButton::render() {
 void DownloadButton::setProgress(double share) {
     if (!std::isfinite(share)) share = 0;
     share = std::clamp(share, 0.0, 1.0);
+    _progress = share;
     auto& g = graphics();
     g.clear();
     g.lineStyle(0.1, 0x6666CC);

@@ -22,6 +22,8 @@ public:
     void setLabel(const std::string& text);
     // Clears the plate and draws the bar at that share (0 to 1).
     void setProgress(double share);
+    // The share the bar last showed.
+    double progress() const { return _progress; }
     const std::shared_ptr<rt::TextField>& labelField() const { return _label; }
 
 private:
@@ -30,4 +32,5 @@ private:
     std::shared_ptr<rt::TextField> _label;
     double _w = 0;
     double _h = 0;
+    double _progress = 0;
 };
