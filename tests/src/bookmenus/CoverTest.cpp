@@ -2,6 +2,8 @@
 // image, its opened mark and its tap.
 #include "ShelfTestSupport.h"
 
+#include "app/TabletLocal.h"
+
 #include "bookmenus/CoverArranger.h"
 #include "bookmenus/DownloadButton.h"
 #include "bookmenus/OpenedMask.h"
@@ -176,6 +178,52 @@ TEST(CoverTest, ABookNotDownloadedHasADownloadButtonCentredBelowTheImage) {
     auto stored = s.book("public/content/counting-clouds/", "9789990100020",
                          shelf_test::readSourceFile("site/public/content/counting-clouds/OEBPS/package.xml"), true);
     EXPECT_EQ(s.cover(stored)->downloadButton(), nullptr);
+}
+
+// The platform's prompts, kept.
+struct PromptingLocal : TabletLocal {
+    static Options options() {
+        Options o;
+        o.settings = ApiSettings::fromSiteRoot("http://127.0.0.1:9/");
+        return o;
+    }
+    PromptingLocal() : TabletLocal(options()) {}
+    void prompt(const std::vector<LogValue>& values) override {
+        for (const auto& value : values) prompts.push_back(value.toString());
+    }
+    std::vector<std::string> prompts;
+};
+
+TEST(CoverTest, ATapWhileTheBookIsOpenOrADownloadThatDoesNotStartLeavesTheButtonAnswering) {
+    ShelfSession s;
+    auto platform = std::make_shared<PromptingLocal>();
+    ::local = platform;
+    // Built from its package alone, the book is not ready: it gives no download.
+    auto book = s.sampleBook(shelf_test::SAMPLE_BOOKS[2]);
+    auto cover = s.cover(book);
+    s.stage().addChild(cover);
+    cover->setPosition(100, 400);
+    const auto& button = cover->downloadButton();
+    ASSERT_NE(button, nullptr);
+    const rt::Point at = button->localToGlobal({75, 10});
+
+    book->open();
+    cover->updateOpenStatus();
+    s.driver.click(at.x, at.y);
+    EXPECT_TRUE(platform->prompts.empty());
+    EXPECT_EQ(button->label(), "Download ");
+    book->close();
+    cover->updateOpenStatus();
+
+    for (int tap = 1; tap <= 2; ++tap) {
+        s.driver.click(at.x, at.y);
+        ASSERT_EQ(platform->prompts.size(), static_cast<std::size_t>(tap));
+        EXPECT_EQ(platform->prompts.back(), "unknow error. the book[9789990100044] status is downloaded.");
+        EXPECT_EQ(button->label(), "Download ");
+        EXPECT_FALSE(cover->openedMask()->visible());
+        EXPECT_FALSE(cover->greyed());
+    }
+    ::local.reset();
 }
 
 } // namespace
