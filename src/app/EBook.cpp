@@ -26,8 +26,14 @@ XMLTextFormat titleFormat() { return Housebar::themeStyle("housebar.title").getT
 
 EBook::EBook() = default;
 
+// The command bus outlives the session: a reader dropped without finalize
+// takes its windows off it all the same.
 EBook::~EBook() {
     if (auto stage = stage_.lock()) stage->removeListenersOf(this);
+    if (_track) {
+        _track->removeListenersOf(this);
+        _track->finalize();
+    }
 }
 
 void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
