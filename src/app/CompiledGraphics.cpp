@@ -1,5 +1,6 @@
 #include "app/CompiledGraphics.h"
 
+#include "app/ExtensionGraphics.h"
 #include "app/HousebarGraphics.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
@@ -28,5 +29,6 @@ void CompiledGraphics::registerAll() {
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
+    ExtensionGraphics::registerAll(library);
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
 }
