@@ -246,10 +246,10 @@ bool ExtensionsContainer::containsExtension(const std::shared_ptr<ExtensionSlot>
 void ExtensionsContainer::closeAllExtensions() {
     if (finalized()) return;
     if (auto open = _menuExt) {
-        _menuExt.reset();
         open->close();
-        _updateSlotsNormalWidth();
-        _startTimer(open);
+        // Forgets it, shares the widths again and eases them, as when it
+        // closes by itself.
+        handlerSlotClose(open);
     }
     for (const auto& slot : std::vector(_slots)) {
         // A toggle's icon goes back with its extension.
