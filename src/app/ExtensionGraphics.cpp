@@ -64,20 +64,31 @@ void drawing(QPainter& p, const QColor& ink) {
     p.drawPath(stroke);
 }
 
-// A folder with a sheet standing out of it.
-void resource(QPainter& p, const QColor&) {
-    p.drawRect(QRectF(17, 10, 17, 20));
-    p.drawLine(QPointF(21, 16), QPointF(30, 16));
-    p.drawLine(QPointF(21, 21), QPointF(30, 21));
-    QPainterPath folder;
-    folder.moveTo(9, 18);
-    folder.lineTo(18, 18);
-    folder.lineTo(21, 22);
-    folder.lineTo(41, 22);
-    folder.lineTo(41, 39);
-    folder.lineTo(9, 39);
-    folder.closeSubpath();
-    p.drawPath(folder);
+// An open folder with a sheet standing out of it.
+void resource(QPainter& p, const QColor& ink) {
+    QPainterPath back;
+    back.moveTo(9, 38);
+    back.lineTo(9, 14);
+    back.lineTo(19, 14);
+    back.lineTo(22, 17);
+    back.lineTo(38, 17);
+    back.lineTo(38, 22);
+    p.drawPath(back);
+    p.drawRect(QRectF(16, 9, 17, 19));
+    p.drawLine(QPointF(20, 14), QPointF(29, 14));
+    p.drawLine(QPointF(20, 18.5), QPointF(29, 18.5));
+    // The front hides the sheet's lower part.
+    QPainterPath front;
+    front.moveTo(9, 38);
+    front.lineTo(14, 23);
+    front.lineTo(43, 23);
+    front.lineTo(38, 38);
+    front.closeSubpath();
+    QColor veil = ink;
+    veil.setAlpha(0x60);
+    p.setBrush(veil);
+    p.drawPath(front);
+    p.setBrush(Qt::NoBrush);
 }
 
 } // namespace
