@@ -86,6 +86,7 @@ void FloatContainer::_clearListeners() {
 
 void FloatContainer::_afterConfig() {
     ExtensionsContainer::_afterConfig();
+    _readFill();
     auto slot = std::move(_firstSlot);
     _firstSlot.reset();
     if (!slot) return;
@@ -159,10 +160,20 @@ void FloatContainer::handlerSlotClose(const std::shared_ptr<MenuSlot>& slot) {
 
 void FloatContainer::_afterPositioning() { _drawBackground(); }
 
+void FloatContainer::_readFill() {
+    _fill = themeStyle("toolbar.background").getFillByID("fg");
+    _ellipse = StyleValue::drawable(StyleValue::real(_fill.getAttribute("ellipse")));
+}
+
+void FloatContainer::_updateGraphics() {
+    ExtensionsContainer::_updateGraphics();
+    _readFill();
+    _drawBackground();
+}
+
 void FloatContainer::_drawBackground() {
     if (!_border || !_mask) return;
-    const XMLFill fill = themeStyle("toolbar.background").getFillByID("fg");
-    const double e = StyleValue::drawable(StyleValue::real(fill.getAttribute("ellipse")));
+    const double e = _ellipse;
     auto& clip = _mask->graphics();
     clip.clear();
     clip.beginFill(0, 0);
@@ -170,7 +181,7 @@ void FloatContainer::_drawBackground() {
     clip.endFill();
     auto& g = _border->graphics();
     g.clear();
-    fill.beginFill(g);
+    _fill.beginFill(g);
     if (_showHandle || _dragging) {
         g.drawRoundRect(0, -HANDLE_HEIGHT, _w, _h + HANDLE_HEIGHT, e, e);
         g.endFill();

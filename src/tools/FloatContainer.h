@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/theme/XMLFill.h"
 #include "tools/ExtensionsContainer.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ protected:
     void _afterConfig() override;
     void _destoryUI() override;
     void _afterPositioning() override;
+    // The background's fill, read again when the theme changes.
+    void _updateGraphics() override;
 
     void handlerSlotExpand(const std::shared_ptr<MenuSlot>& slot) override;
     void handlerSlotClose(const std::shared_ptr<MenuSlot>& slot) override;
@@ -58,6 +61,7 @@ private:
     void handlerBorderPress(rt::Event& event);
     void handlerMoveRelease(rt::Event& event);
     void handlerStageResize(rt::Event& event);
+    void _readFill();
     void _drawBackground();
     void _keepOnStage();
     // Sets the size and takes it as the area.
@@ -68,4 +72,6 @@ private:
     std::shared_ptr<rt::Sprite> _border;
     std::shared_ptr<rt::Sprite> _mask;
     bool _showHandle = false;
+    XMLFill _fill;
+    double _ellipse = 0;
 };

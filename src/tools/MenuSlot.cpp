@@ -55,7 +55,15 @@ void MenuSlot::_configListeners() {
 
 void MenuSlot::_afterConfig() {
     ExtensionSlot::_afterConfig();
+    _updateGraphics();
     if (_built) _expandedWidth = _menu->width() + 10 + OUTER_BORDER;
+}
+
+void MenuSlot::_updateGraphics() {
+    ExtensionSlot::_updateGraphics();
+    _bgFill = _style.getFillByID("bg");
+    _bgEllipse = StyleValue::drawable(StyleValue::real(_bgFill.getAttribute("ellipse")));
+    invalidate();
 }
 
 void MenuSlot::_clearListeners() {
@@ -205,9 +213,7 @@ void MenuSlot::_draw() {
     g.clear();
     _drawMask();
     if (!opened()) return;
-    const XMLFill bg = _style.getFillByID("bg");
-    const double ellipse = StyleValue::drawable(StyleValue::real(bg.getAttribute("ellipse")));
-    bg.beginFill(g);
-    g.drawRoundRect(_bgArea.x, _bgArea.y, _bgArea.width, _bgArea.height, ellipse, ellipse);
+    _bgFill.beginFill(g);
+    g.drawRoundRect(_bgArea.x, _bgArea.y, _bgArea.width, _bgArea.height, _bgEllipse, _bgEllipse);
     g.endFill();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/theme/XMLFill.h"
 #include "tools/ExtensionSlot.h"
 
 #include <memory>
@@ -54,6 +55,8 @@ protected:
     void _afterConfig() override;
     void _arrange() override;
     void _draw() override;
+    // The open background's fill, read again when the theme changes.
+    void _updateGraphics() override;
 
     void handlerIconClick(rt::Event& event) override;
     void handlerExtensionRun(rt::Event& event) override;
@@ -64,6 +67,8 @@ protected:
     std::shared_ptr<IExtensionMenu> _menu;
     rt::Rect _bgArea;
     double _acceleration;
+    XMLFill _bgFill;
+    double _bgEllipse = 0;
 
 private:
     void handlerMenuExpand(rt::Event& event);
