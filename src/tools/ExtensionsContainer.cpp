@@ -511,7 +511,9 @@ void ExtensionsContainer::_stopWatchingMovesOver() {
 void ExtensionsContainer::handlerMoveOver(rt::Event&) {
     auto slot = draggedSlot();
     if (!slot || !shared().floating) return _stopWatchingMovesOver();
-    _takeFloatingSlot(slot);
+    // Over a part drawn outside the row (a holder's handle) the slide would
+    // give the slot up again at once.
+    if (_pointerInside()) _takeFloatingSlot(slot);
 }
 
 void ExtensionsContainer::_takeFloatingSlot(const std::shared_ptr<ExtensionSlot>& slot) {

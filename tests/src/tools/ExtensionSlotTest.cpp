@@ -205,6 +205,11 @@ TEST(ExtensionSlotTest, WhatIsMissingIsReportedAndGetsNoSlot) {
         std::shared_ptr<ExtensionSlot> lone =
             c.menuSlot ? create<MenuSlot>(ext, 0.3) : create<ExtensionSlot>(ext);
         EXPECT_FALSE(lone->built());
+        ASSERT_EQ(s.host->prompts.size(), 2u);
+        const std::string slotShown = ext ? std::string(c.shown)
+                                          : "Extension verify error ext cannot be null. | location: "
+                                            "tools::ExtensionSlot/ExtensionSlot";
+        EXPECT_EQ(s.host->prompts[1], slotShown + " | reference code: 10036");
         lone->stop();
         lone->slide();
         lone->updateSize();

@@ -4,7 +4,9 @@
 // and closing everything.
 #include "ToolbarTestSupport.h"
 
+#include "display/ExpandButton.h"
 #include "framework/extensions/ExtensionSlotStatus.h"
+#include "tools/Panel.h"
 
 #include <cmath>
 
@@ -208,6 +210,21 @@ TEST(ExtensionsContainerTest, AWidgetGetsNoSlotAndTheRowKeepsItsOrder) {
     EXPECT_EQ(s.toolbar->extensionsArea(), (rt::Rect{0, 0, 700, TOOLBAR_HEIGHT}));
     s.driver.runRenderPass();
     EXPECT_NEAR(s.slotOf(s.resource)->x() + s.slotOf(s.resource)->width(), 700, 1e-9);
+}
+
+TEST(ExtensionsContainerTest, APanelAddsExpandButtonsAndDrawsNothingOfItsOwn) {
+    ToolbarSession s;
+    s.registerButtonGraphics("Tour", 40, 40);
+    auto panel = create<Panel>();
+    panel->setSize(120, 40);
+    EXPECT_EQ(panel->style().node(), UIObject::themeStyle("toolbar.panel").node());
+    auto button = panel->addExpandButton("Tour", "tourNext");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->parent(), panel.get());
+    EXPECT_EQ(button->icon()->command(), "tourNext");
+    panel->render();
+    EXPECT_TRUE(panel->graphics().isEmpty());
+    panel->finalize();
 }
 
 } // namespace
