@@ -2,6 +2,7 @@
 
 #include "app/BookshelfGraphics.h"
 #include "app/ContentWindowButton.h"
+#include "app/ExtensionGraphics.h"
 #include "app/EndingMovie.h"
 #include "app/HousebarGraphics.h"
 #include "app/IntroMovie.h"
@@ -34,6 +35,7 @@ void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
+    ExtensionGraphics::registerAll(library);
     BookshelfGraphics::registerAll(library);
     library.registerSymbol(IntroMovie::NAME, [] { return std::make_shared<IntroMovie>(); });
     library.registerSymbol(EndingMovie::NAME, [] { return std::make_shared<EndingMovie>(); });
