@@ -327,16 +327,21 @@ double scrollRatio(benchmark::State& state, const std::function<void(Screen&)>& 
     cached.menu->arranger()->setCacheAsBitmap(true);
     cached.paint();
     move(real);
+    // Both rows show the same part of themselves.
+    cached.menu->arranger()->setX(real.menu->arranger()->x());
+    cached.paint();
     using Clock = std::chrono::steady_clock;
     auto& scheduler = rt::Scheduler::instance();
-    double framed = 0, floor = 0;
+    double framed = 0, floor = 0, handlersTime = 0;
     const auto& range = *real.menu->scrollRect();
     for (auto _ : state) {
         const double before = real.menu->arranger()->x();
         const auto t0 = Clock::now();
         scheduler.advance(17);
+        const auto tm = Clock::now();
         real.paint();
         const auto t1 = Clock::now();
+        handlersTime += std::chrono::duration<double>(tm - t0).count();
         const double moved = real.menu->arranger()->x() - before;
         auto& row = *cached.menu->arranger();
         row.setX(std::clamp(row.x() + moved, range.x, range.x + range.width));
@@ -358,6 +363,7 @@ double scrollRatio(benchmark::State& state, const std::function<void(Screen&)>& 
     const double ratio = floor > 0 ? framed / floor : 0;
     state.counters["ratio"] = ratio;
     state.counters["cached_ms"] = benchmark::Counter(floor * 1000 / static_cast<double>(state.iterations()));
+    state.counters["handlers_ms"] = benchmark::Counter(handlersTime * 1000 / static_cast<double>(state.iterations()));
     return ratio;
 }
 

@@ -95,6 +95,7 @@ void _StandardMenu::_configListeners() {
 void _StandardMenu::_clearListeners() {
     UIObject::_clearListeners();
     stopArrowScroll();
+    removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerGlideFrame);
     listenForDrags(false);
     for (const auto& arrow : {_animeArrowLeft, _animeArrowRight})
         if (arrow) arrow->removeListenersOf(this);
@@ -181,6 +182,8 @@ void _StandardMenu::setEnabled(bool value) {
             _moveTransition->stopMove(true);
             _dragging = false;
         }
+        removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerGlideFrame);
+        _arranger->setHeld(false);
     }
     _arranger->updateOpenStatus();
 }
@@ -261,6 +264,7 @@ void _StandardMenu::handlerArrowOver(rt::Event& event) {
     if (!arrow) return;
     _scrollingArrow = arrow;
     updateSpeed(*arrow);
+    if (_scrollRect) _arranger->setHeld(true);
     arrow->addEventListener(rt::MouseEvent::MOUSE_MOVE, this, &_StandardMenu::handlerArrowMove);
     addEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerArrowFrame);
 }
@@ -282,6 +286,7 @@ void _StandardMenu::stopArrowScroll() {
     _scrollingArrow = nullptr;
     removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerArrowFrame);
     _speed = 0;
+    if (_arranger && !_dragging) _arranger->setHeld(false);
 }
 
 void _StandardMenu::handlerArrowFrame(rt::Event&) {
@@ -304,8 +309,10 @@ void _StandardMenu::handlerStageDown(rt::Event&) {
     if (finalized()) return;
     updateScrollRect();
     if (!_scrollRect) return;
+    removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerGlideFrame);
     _moveTransition->startMove(*_scrollRect);
     _dragging = true;
+    _arranger->setHeld(true);
     globalEventDispatcher::addWeakEventListener(rt::MouseEvent::MOUSE_UP, std::static_pointer_cast<_StandardMenu>(self()),
                                                 &_StandardMenu::handlerStageUp);
 }
@@ -313,5 +320,14 @@ void _StandardMenu::handlerStageDown(rt::Event&) {
 void _StandardMenu::handlerStageUp(rt::Event&) {
     globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_UP, this, &_StandardMenu::handlerStageUp);
     _dragging = false;
-    if (!finalized()) _moveTransition->stopMove();
+    if (finalized()) return;
+    _moveTransition->stopMove();
+    // The magnification comes back once the row has glided to rest.
+    addEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerGlideFrame);
+}
+
+void _StandardMenu::handlerGlideFrame(rt::Event&) {
+    if (!finalized() && (_dragging || _moveTransition->moving())) return;
+    removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &_StandardMenu::handlerGlideFrame);
+    if (_arranger && !_scrollingArrow) _arranger->setHeld(false);
 }

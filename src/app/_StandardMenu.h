@@ -27,8 +27,10 @@ class Sprite;
 // radial background, a logo at the upper left, scroll arrows at both sides
 // and the group tabs below the row. The row scrolls by the arrows and by
 // drags anywhere on the stage while it is wider than the space between the
-// arrows. A tap on the cover of a book that is not open announces
-// BookMenuEvent "bookOpen" with the book and the cover.
+// arrows; while it scrolls (from a press until its glide has ended, or under
+// an arrow) the magnification holds still, so the row moves as one picture.
+// A tap on the cover of a book that is not open announces BookMenuEvent
+// "bookOpen" with the book and the cover.
 class _StandardMenu : public UIObject {
 public:
     static constexpr double ARROW_WIDTH = 30;
@@ -101,6 +103,8 @@ private:
     void handlerArrowFrame(rt::Event& event);
     void handlerStageDown(rt::Event& event);
     void handlerStageUp(rt::Event& event);
+    // The row's glide after a drag has landed.
+    void handlerGlideFrame(rt::Event& event);
     void listenForDrags(bool on);
     void stopArrowScroll();
     void updateSpeed(const rt::DisplayObject& arrow);

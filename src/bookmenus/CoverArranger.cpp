@@ -84,7 +84,7 @@ void CoverArranger::updateOpenStatus() {
 }
 
 void CoverArranger::handlerEnterFrame(rt::Event&) {
-    if (!finalized()) arrangeByPosition(mouseX());
+    if (!finalized() && !_held) arrangeByPosition(mouseX());
 }
 
 bool CoverArranger::pointerOver() const {

@@ -39,6 +39,10 @@ public:
     bool enabled() const { return _enabled; }
     void setEnabled(bool value);
     void updateOpenStatus();
+    // While held, the magnification keeps the covers as they are: a row that
+    // scrolls is moved as one picture, not drawn anew at every step.
+    bool held() const { return _held; }
+    void setHeld(bool value) { _held = value; }
     // One magnification step of the whole row, the pointer at x in the row.
     void arrangeByPosition(double pointerX);
     double coverScale() const { return _coverScale; }
@@ -65,4 +69,5 @@ private:
     double _coverScale = 0;
     double _trendScale = 1;
     bool _enabled = false;
+    bool _held = false;
 };

@@ -196,6 +196,43 @@ TEST(BookshelfScreenTest, AWideRowStartsAtTheLeftArrowAndDragsWithinItsRangeAtIt
     EXPECT_DOUBLE_EQ(screen.row().x(), 30);
 }
 
+TEST(BookshelfScreenTest, WhileTheRowScrollsItsMagnificationHoldsStill) {
+    ShelfSession s;
+    Screen screen(s, 8, definition({}, {0, 1, 2, 3, 4, 5, 6, 7}));
+    auto heights = [&] {
+        std::vector<double> out;
+        for (const auto& c : screen.row().shownCovers()) out.push_back(c->height());
+        return out;
+    };
+    s.driver.pointerMove(300, 400);
+    s.driver.runFrames(12);
+    ASSERT_EQ(screen.row().coverScale(), 1);
+    // Dragged: the covers keep their sizes while the row moves as one.
+    const auto magnified = heights();
+    s.driver.pointerDown(300, 400);
+    for (int x = 290; x >= 100; x -= 10) {
+        s.driver.pointerMove(x, 400);
+        s.driver.runFrame();
+        EXPECT_EQ(heights(), magnified);
+    }
+    EXPECT_TRUE(screen.row().held());
+    s.driver.pointerUp(100, 400);
+    s.driver.runFrames(60);
+    EXPECT_FALSE(screen.row().held());
+    s.driver.runFrames(2);
+    EXPECT_NE(heights(), magnified) << "the covers under the pointer now are others";
+
+    // Under an arrow, the same.
+    const double y = screen.menu->arrowRight()->y();
+    s.driver.pointerMove(800 - 10 - 5, y);
+    const auto before = heights();
+    s.driver.runFrames(5);
+    EXPECT_TRUE(screen.row().held());
+    EXPECT_EQ(heights(), before);
+    s.driver.pointerMove(400, y);
+    EXPECT_FALSE(screen.row().held());
+}
+
 TEST(BookshelfScreenTest, AnArrowScrollsFasterNearTheEdgeUpToItsWidthAndStopsWhenLeft) {
     ShelfSession s;
     Screen screen(s, 8, definition({}, {0, 1, 2, 3, 4, 5, 6, 7}));
