@@ -8,10 +8,10 @@
 // - the memory of 50 covers with their pictures in, against the pixels of
 //   the decoded pictures (at most 1.2 times);
 // - a frame of the row scrolling under an arrow, and one of the row dragged
-//   (the pointer held down and sweeping; the covers magnify as it passes),
-//   each with the frame's handlers and the paint of what changed, against
-//   the same screen whose row is one cached bitmap moved as far (at most
-//   1.1 times).
+//   (the pointer held down and sweeping), each with the frame's handlers and
+//   the paint of what changed, against the same screen whose row is one
+//   cached bitmap moved as far, both rows showing the same part of
+//   themselves (at most 1.1 times).
 // The pictures are the sample site's cover images as the build lays them
 // out (build/site). Exits 1 when a figure is over its bound.
 #include "app/BookshelfGraphics.h"
