@@ -1,6 +1,7 @@
 // The reading screen: a second window beside the first, hiding while it is
 // being added, one "resize" per render pass, and what its release leaves.
 #include "TrackFixture.h"
+#include "WindowFixture.h"
 
 #include "app/EBook.h"
 #include "app/ground.h"
@@ -12,6 +13,8 @@
 #include "framework/events/FlowEvent.h"
 #include "runtime/input/InputDispatcher.h"
 #include "runtime/text/TextField.h"
+
+#include <QDir>
 
 using namespace track_test;
 
@@ -196,4 +199,43 @@ TEST(ReaderScreenTest, ItsReleaseTakesTheWindowsWithTheirCommandsAndTouchInput) 
         EXPECT_EQ(commander::registrations(), before);
         EXPECT_TRUE(kept.expired());
     }
+}
+
+// Two books side by side below the title bar, drawn headless and saved for
+// a look (screenshots/reader_two_frames.png beside the test executable).
+TEST(ReaderScreenTest, TwoFramesSideBySideBelowTheTitleBar) {
+    ReaderSession s;
+    s.driver.stage().setColor(0x404850);
+    s.site.addSample("lighthouse-year/", "9789990100013", 12);
+    auto lighthouse = s.site.load("lighthouse-year/", "9789990100013");
+    auto other = s.book(8);
+    s.reader->housebar()->showHousebar(false);
+    s.openThrough(lighthouse);
+    commander::dispatchCommand(Commands::WINDOW_ADD);
+    s.reader->hide();
+    s.reader->show();
+    s.reader->openBook(other, 0, std::make_shared<ICover>(), 1, 2);
+    auto window2 = s.reader->contentWindowsTrack()->focusedWindow();
+    ASSERT_TRUE(window2);
+    EXPECT_TRUE(s.viewShown(*window2));
+    s.driver.advance(ContentWindow::INIT_MOVE_DELAY_MS);
+    EXPECT_TRUE(s.viewShown(*window2));
+    s.driver.advance(60);
+    // The new window's eased move to its fit in its column.
+    for (int i = 0; i < 60; ++i) {
+        s.driver.advance(17);
+        s.driver.runFrame();
+    }
+    EXPECT_EQ(window_test::view(*s.window1), "[p02 p03]");
+    EXPECT_EQ(window_test::view(*window2), "[p1 p2]");
+
+    const QImage shot = s.driver.render();
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(shot.save("screenshots/reader_two_frames.png"));
+    // The frames' edges lie on the track, the focused one in its own colour.
+    const QRgb stage = qRgb(0x40, 0x48, 0x50);
+    EXPECT_NE(shot.pixel(2, 300), stage);
+    EXPECT_NE(shot.pixel(514, 300), stage);
+    EXPECT_NE(shot.pixel(2, 300), shot.pixel(514, 300));
+    EXPECT_EQ(shot.pixel(512, 740), stage);
 }
