@@ -294,7 +294,7 @@ void DisplayObject::changed() {
 
 void DisplayObject::placementChanged() {
     if (parent_) parent_->versionUp();
-    if (maskedBy_) maskedBy_->changed();
+    if (maskedBy_) maskedBy_->maskMoved();
     masksAcrossChanged();
     if (stage_) stage_->objectChanged(*this);
 }
@@ -317,7 +317,14 @@ void DisplayObject::masksAcrossChanged() {
             for (auto& child : c->children()) self(self, *child);
     };
     visit(visit, *this);
-    for (DisplayObject* o : clipsElsewhere) o->changed();
+    for (DisplayObject* o : clipsElsewhere) o->maskMoved();
+}
+
+void DisplayObject::maskMoved() {
+    const std::uint64_t before = contentVersion_;
+    changed();
+    // Only the bump of its own version: anything else counts as a change.
+    if (contentVersion_ == before + 1) ++maskMoves_;
 }
 
 RenderCache& DisplayObject::renderCache() const {

@@ -134,6 +134,9 @@ public:
     // Bumped by every change to this object's drawing or its subtree's; the
     // renderer keys its kept bitmaps and records on it.
     std::uint64_t contentVersion() const { return contentVersion_; }
+    // The same, blind to moves of the object against its own mask: what the
+    // subtree draws before the mask clips it.
+    std::uint64_t unmaskedVersion() const { return contentVersion_ - maskMoves_; }
     // The renderer's bookkeeping for this object.
     RenderCache& renderCache() const;
 
@@ -156,6 +159,8 @@ protected:
     // The subtree moved against the rest of its tree: masks that link the
     // two now clip elsewhere.
     void masksAcrossChanged();
+    // Its mask moved against it: a change of what shows, not of what it draws.
+    void maskMoved();
     // Forgets the stage in this subtree without events (a parent is dying).
     void clearStageSilently();
 
@@ -170,6 +175,7 @@ private:
     DisplayObject* maskedBy_ = nullptr;
     std::vector<std::shared_ptr<Filter>> filters_;
     std::uint64_t contentVersion_ = 0;
+    std::uint64_t maskMoves_ = 0;
     mutable std::shared_ptr<RenderCache> renderCache_;
 };
 

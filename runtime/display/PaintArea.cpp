@@ -123,8 +123,12 @@ QRect PaintArea::extent(const DisplayObject& o, const QTransform& world, const Q
     return area;
 }
 
+QRect PaintArea::unmasked(const DisplayObject& o, const QTransform& world) {
+    return plainExtent(o, world, QRect(), false, false, false);
+}
+
 QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
-                             bool record) {
+                             bool record, bool clipToMask) {
     QRect area;
     if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
         // It draws the state it shows as a child, shadows and all.
@@ -136,7 +140,7 @@ QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, co
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children())
             area |= extent(*child, toQTransform(child->matrix()) * world, device, stageFrame, record);
-    if (o.mask() && !area.isEmpty()) {
+    if (clipToMask && o.mask() && !area.isEmpty()) {
         QPainterPath clip = MaskArea(o).path();
         area = clip.isEmpty() ? QRect() : area & deviceRect(world, clip.boundingRect());
     }

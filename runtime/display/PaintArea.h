@@ -49,6 +49,9 @@ public:
     // o's pixels where it stands on its stage now (nothing when it is not
     // drawn), recorded; its ancestors' records grow to hold them.
     static QRect onStage(const DisplayObject& o, const QRect& device);
+    // Everything o's subtree draws at `world`, its own mask left out and
+    // nothing cut at a device's edge.
+    static QRect unmasked(const DisplayObject& o, const QTransform& world);
     // Whether o's record is for its current content at `world`.
     static bool recordHolds(const DisplayObject& o, const QTransform& world, const QRect& device);
 
@@ -68,7 +71,7 @@ private:
                         bool record);
     // The same, for o drawn straight rather than as a bitmap of its own.
     static QRect plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
-                             bool record);
+                             bool record, bool clipToMask = true);
 };
 
 } // namespace rt

@@ -23,6 +23,13 @@ struct RenderCache {
         QRect full;   // the whole layer, relative to the whole-pixel translation
         QRect region; // the part drawn (what can reach the target), same origin
         QImage image;
+        // A masked object's subtree before its mask, whole: a body scrolled
+        // under its mask only moves against it, so the mask is applied
+        // again and nothing inside is drawn again. Same keys as above.
+        std::uint64_t contentVersion = 0;
+        double c11 = 0, c12 = 0, c21 = 0, c22 = 0;
+        QRect contentFull; // relative to the whole-pixel translation
+        QImage content;
     } layer;
 
     // The stage pixels the subtree covered when its stage last settled what

@@ -68,6 +68,36 @@ void RenderPass::drawPlain(const DisplayObject& o, const QTransform& world, doub
         for (auto& child : c->children()) draw(*child, world, opacity, false);
 }
 
+bool RenderPass::keepsContent(const DisplayObject& o, const PaintArea::Layer& place) {
+    RenderCache::Layer& kept = o.renderCache().layer;
+    const QTransform& w = place.world;
+    if (!kept.content.isNull() && kept.contentVersion == o.unmaskedVersion() && kept.c11 == w.m11() &&
+        kept.c12 == w.m12() && kept.c21 == w.m21() && kept.c22 == w.m22())
+        return true;
+    kept.content = QImage();
+    const QRect whole = PaintArea::unmasked(o, w);
+    // A few screens of content at most: beyond that the visible part is
+    // drawn again at every move, as it is without this bitmap.
+    const double limit = 4.0 * device_.width() * device_.height();
+    if (whole.isEmpty() || double(whole.width()) * whole.height() > limit) return false;
+    QImage content(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    content.fill(Qt::transparent);
+    {
+        QPainter lp(&content);
+        lp.setRenderHints(p_.renderHints());
+        RenderPass inner(lp, QRect(QPoint(0, 0), whole.size()), reuse_, false);
+        inner.drawPlain(o, w * QTransform::fromTranslate(-whole.x(), -whole.y()), 1.0);
+    }
+    kept.contentVersion = o.unmaskedVersion();
+    kept.c11 = w.m11();
+    kept.c12 = w.m12();
+    kept.c21 = w.m21();
+    kept.c22 = w.m22();
+    kept.contentFull = whole.translated(-int(w.dx()), -int(w.dy()));
+    kept.content = std::move(content);
+    return true;
+}
+
 void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld, double opacity, bool masked) {
     // The kept bitmap is the object as the stage shows it, own mask applied.
     const bool keep = reuse_ && (masked || !o.mask());
@@ -79,7 +109,11 @@ void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld,
     if (!place->cached) {
         fresh = QImage(region.size(), QImage::Format_ARGB32_Premultiplied);
         fresh.fill(Qt::transparent);
-        {
+        if (keep && masked && o.mask() && o.filters().empty() && keepsContent(o, *place)) {
+            const QPoint origin(int(place->world.dx()), int(place->world.dy()));
+            QPainter lp(&fresh);
+            lp.drawImage(kept.contentFull.topLeft() + origin - region.topLeft(), kept.content);
+        } else {
             QPainter lp(&fresh);
             lp.setRenderHints(p_.renderHints());
             // The whole bitmap, whatever part of the target is being painted.

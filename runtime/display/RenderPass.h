@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/display/PaintArea.h"
+
 #include <QRect>
 #include <QTransform>
 
@@ -29,6 +31,10 @@ private:
     void drawPlain(const DisplayObject& o, const QTransform& world, double opacity);
     // masked: the object's own mask applies (not in a snapshot).
     void drawLayer(const DisplayObject& o, const QTransform& exactWorld, double opacity, bool masked);
+
+    // A masked object's content before its mask is kept (and good) for
+    // `place`; made when it is not, unless it is too large to keep.
+    bool keepsContent(const DisplayObject& o, const PaintArea::Layer& place);
 
     QPainter& p_;
     const QRect device_;

@@ -148,6 +148,43 @@ TEST_F(StageDamageTest, ACachedSubtreeIsDrawnOnceAndAMoveOnlyMovesItsBitmap) {
     }
 }
 
+// A scrolled body: content taller than its stationary mask moves under it.
+// Its content is drawn once; each move only applies the mask again, and the
+// screen shows what a fresh drawing shows.
+TEST_F(StageDamageTest, ContentMovedUnderItsMaskIsNotDrawnAgain) {
+    stage->setColor(0xFFFFFF);
+    auto body = std::make_shared<Sprite>();
+    auto rows = std::make_shared<CountingShape>();
+    for (int row = 0; row < 20; ++row) {
+        rows->graphics().beginFill(row % 2 ? 0xAA3333 : 0x3366AA);
+        rows->graphics().drawRect(0, row * 30, 120, 24);
+    }
+    body->addChild(rows);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0, 0);
+    mask->graphics().drawRect(40, 40, 120, 150);
+    body->setPosition(40, 40);
+    body->setMask(mask);
+    stage->addChild(body);
+    stage->addChild(mask);
+    paint();
+    EXPECT_EQ(rows->paints, 1);
+
+    for (double y : {16.0, -100.0, -377.0, 40.0}) {
+        SCOPED_TRACE(y);
+        body->setY(y);
+        paint();
+        EXPECT_EQ(rows->paints, 1) << "only moved against its mask";
+        EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
+        rows->paints = 1; // the fresh drawing drew it
+    }
+
+    rows->graphics().drawRect(0, 0, 10, 10);
+    paint();
+    EXPECT_EQ(rows->paints, 2) << "something in it changed";
+    EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
+}
+
 TEST_F(StageDamageTest, AFilterRunsOnlyWhenWhatItFiltersChanges) {
     int applied = 0;
     auto panel = std::make_shared<Sprite>();

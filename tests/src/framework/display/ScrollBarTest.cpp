@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
+#include <QRegion>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,6 +104,33 @@ TEST(ScrollBarTest, AFadeTurnsRoundFromWhereItIsAndAFinishedOneStartsNothing) {
     f.bar->setVisible(true);
     f.tick(50);
     EXPECT_EQ(f.alpha(), 1);
+}
+
+// A fade tick changes the handle's alpha only: the paint after it covers the
+// handle and nothing else of the stage (antialiased edges reach 2 px out).
+TEST(ScrollBarTest, AFadeTickRepaintsOnlyTheHandle) {
+    BarFixture f;
+    f.bar->setProperties(0, 300, 100);
+    f.session.driver.runRenderPass();
+    f.session.driver.paint();
+    const rt::Rect b = f.bar->_handle->getBounds(&f.session.stage());
+    ASSERT_GT(b.width * b.height, 0);
+    const QRect handle = QRectF(b.x, b.y, b.width, b.height).toAlignedRect().adjusted(-2, -2, 2, 2);
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        f.bar->setVisible(shown);
+        for (int tick = 1; tick <= 3; ++tick) {
+            SCOPED_TRACE(tick);
+            f.tick();
+            f.session.driver.runFrame();
+            f.session.driver.paint();
+            const QRegion painted = f.session.driver.lastPainted();
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_TRUE(QRegion(handle).contains(painted.boundingRect())) << "painted " << painted.boundingRect().x()
+                << "," << painted.boundingRect().y() << " " << painted.boundingRect().width() << "x"
+                << painted.boundingRect().height();
+        }
+    }
 }
 
 TEST(ScrollBarTest, PositionAndRange) {
