@@ -188,6 +188,13 @@ void EBook::handlerWindowAdd(CommandEvent&) {
     globalEventDispatcher::dispatchEvent(FlowEvent(FlowEvent::GOTO, std::string(FlowStep::BOOKSHELF)));
 }
 
+bool EBook::showsBook() const {
+    if (!_windowsTrack) return false;
+    for (const auto& border : _windowsTrack->borders())
+        if (border->window() && border->window()->book()) return true;
+    return false;
+}
+
 // --- Showing and hiding ---
 
 void EBook::show() {

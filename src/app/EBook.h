@@ -84,6 +84,8 @@ public:
     const std::string& status() const { return _status; }
     bool shown() const { return _status == READY; }
     bool creatingWindow() const { return _creatingWindow; }
+    // Some window of the track shows a book.
+    bool showsBook() const;
 
     void finalize() override;
 
