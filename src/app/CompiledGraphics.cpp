@@ -1,6 +1,7 @@
 #include "app/CompiledGraphics.h"
 
 #include "app/ContentWindowButton.h"
+#include "app/ExtensionGraphics.h"
 #include "app/HousebarGraphics.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
@@ -31,6 +32,7 @@ void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     library.registerBitmap(NBText_Velmora::NAME, picture<&NBText_Velmora::draw>());
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
+    ExtensionGraphics::registerAll(library);
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
     using Glyph = ContentWindowButton::Glyph;
     library.registerSymbol(ContentWindowButton::CLOSE, [] { return ContentWindowButton::make(Glyph::Close); });

@@ -8,8 +8,15 @@
 // itself as `ConstructionBase` (the controls) is reached through that base,
 // which alone befriends this: the hooks are its virtual functions, so the
 // most-derived overrides run, however many classes lie in between.
+//
+// A family whose children are made of parts built by hooks of its own (an
+// extension's control; a control's icon and menu) names its base
+// `PartsBase`; that base's `_createParts` runs before every other hook, so
+// the parts exist when _configUI runs.
 struct CreateAccess {
     template <class T> static void run(T& object) {
+        if constexpr (requires { typename T::PartsBase; })
+            static_cast<typename T::PartsBase&>(object)._createParts();
         if constexpr (requires { typename T::ConstructionBase; }) {
             runHooks(static_cast<typename T::ConstructionBase&>(object));
         } else {

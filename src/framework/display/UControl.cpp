@@ -1,30 +1,13 @@
 #include "framework/display/UControl.h"
 
 #include "framework/display/stringToColor.h"
+#include "framework/utils/className.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <typeinfo>
-
-namespace {
-
-// The class's own name, without its namespaces.
-std::string className(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    const auto colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
-}
-
-} // namespace
 
 UControl::UControl() = default;
 

@@ -1,0 +1,227 @@
+// The toolbar's extension row on a reading screen of 1024x768 (a spread
+// above, the row of the three built-in slots in its crumb below): one frame
+// in which the width easing ticks (the slots resized and placed again, the
+// drawing tool's icon moving, the pass and the stage drawn) against a frame
+// of the unchanged stage (the pass with nothing marked and the stage drawn).
+// BM_EasingTickOverUnchanged times both in turn in every iteration and
+// reports the ratio; the program exits 1 above 1.1.
+#include "app/CompiledGraphics.h"
+#include "app/ServiceRegistry.h"
+#include "app/_LanguageManager.h"
+#include "app/_Logger.h"
+#include "app/_MessageManager.h"
+#include "app/globalEventDispatcher.h"
+#include "app/ground.h"
+#include "extensions/audioPlayer/UAudioPlayer.h"
+#include "extensions/drawingTool/UDrawingTool.h"
+#include "extensions/resourceTool/UResourceTool.h"
+#include "framework/core/create.h"
+#include "framework/events/ExtensionEvent.h"
+#include "framework/theme/StyleLog.h"
+#include "framework/theme/XMLFill.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/graphics/GraphicsLibrary.h"
+#include "runtime/io/Files.h"
+#include "theme/IStyleDocumentSource.h"
+#include "theme/ThemeManager.h"
+#include "tools/MenuSlot.h"
+#include "tools/PresentExtensions.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// The sample theme from the build's site folder, answered on request.
+class SiteStyles : public IStyleDocumentSource {
+public:
+    void loadStyle(const std::string& styleName, Loaded loaded) override {
+        const std::string path =
+            QCoreApplication::applicationDirPath().toStdString() + "/../site/private/styles/" + styleName + ".xml";
+        auto text = rt::Files::readAll(path);
+        if (!text) return (void)std::fprintf(stderr, "no sample theme at %s: drawn unstyled\n", path.c_str());
+        auto parsed = XmlDocument::parse(*text);
+        if (parsed.ok()) pending = [loaded, document = *parsed.document] { loaded(document); };
+    }
+    std::function<void()> pending;
+};
+
+constexpr std::int64_t kFrameMs = 17;
+
+struct Scene {
+    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+    std::shared_ptr<SiteStyles> styles = std::make_shared<SiteStyles>();
+    std::shared_ptr<PresentExtensions> toolbar;
+    std::shared_ptr<UAudioPlayer> audio;
+    std::shared_ptr<UDrawingTool> drawing;
+    std::shared_ptr<UResourceTool> resource;
+    std::shared_ptr<MenuSlot> drawingSlot;
+    QImage target{1024, 768, QImage::Format_ARGB32_Premultiplied};
+
+    Scene() {
+        rt::Scheduler::instance().resetManual();
+        stage->setStageSize(1024, 768);
+        ::logger = std::make_shared<_Logger>();
+        ::messageManager = std::make_shared<_MessageManager>(::logger);
+        ::languageManager = std::make_shared<_LanguageManager>();
+        ::themeManager = std::make_shared<ThemeManager>(styles, std::make_shared<StyleLog>(::logger, ::messageManager),
+                                                        rt::GraphicsLibrary::instance());
+        ::themeManager->loadTheme("calmblue");
+        if (styles->pending) styles->pending();
+        globalEventDispatcher::init(stage);
+        ground::init(stage);
+        CompiledGraphics::registerAll();
+
+        // The spread above the toolbar.
+        auto spread = std::make_shared<rt::BitmapData>(1024, 676, false, 0xFFF4F1EA);
+        ground::addChild(std::make_shared<rt::Bitmap>(spread));
+        auto crumb = std::make_shared<rt::Sprite>();
+        const XMLFill fg = themeManager->getStyle("toolbar.background").getFillByID("fg");
+        fg.beginFill(crumb->graphics());
+        crumb->graphics().drawRoundRect(2, 694, 571, 71, 10, 10);
+        crumb->graphics().endFill();
+        ground::addChild(crumb);
+
+        toolbar = create<PresentExtensions>();
+        toolbar->setSize(565, 71);
+        toolbar->setPosition(5, 694);
+        ground::addChild(toolbar);
+        audio = create<UAudioPlayer>("");
+        drawing = create<UDrawingTool>("");
+        resource = create<UResourceTool>("");
+        toolbar->addExtension(audio);
+        toolbar->addExtension(drawing);
+        toolbar->addExtension(resource);
+        drawingSlot = std::dynamic_pointer_cast<MenuSlot>(toolbar->getExtensionAt(1));
+        rt::Scheduler::instance().advance(1000);
+    }
+    ~Scene() {
+        toolbar->finalize();
+        ground::finalize();
+        globalEventDispatcher::init(nullptr);
+        ::themeManager.reset();
+        ::languageManager.reset();
+        ::messageManager.reset();
+        ::logger.reset();
+    }
+
+    void draw() {
+        QPainter p(&target);
+        stage->renderTo(p);
+    }
+    // One frame: its timeouts (a tick of the width timer when the widths
+    // ease), frame events, the render pass, then the stage drawn.
+    void frame() {
+        rt::Scheduler::instance().advance(kFrameMs);
+        draw();
+    }
+    // Opens or closes the drawing tool's slot so that the widths ease.
+    void startEasing() {
+        if (drawingSlot->opened())
+            drawingSlot->stop();
+        else {
+            drawingSlot->expand();
+            drawingSlot->dispatchEvent(ExtensionEvent(ExtensionEvent::EXPAND));
+        }
+    }
+    // Lets a run of the easing end, so that the stage is unchanged.
+    void settle() { rt::Scheduler::instance().advance(1000); }
+};
+
+Scene* scene = nullptr;
+
+void BM_UnchangedStageFrame(benchmark::State& state) {
+    scene->settle();
+    scene->draw();
+    for (auto _ : state) {
+        scene->frame();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_WidthEasingTickFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!scene->toolbar->easing()) {
+            state.PauseTiming();
+            scene->startEasing();
+            state.ResumeTiming();
+        }
+        scene->frame();
+        benchmark::ClobberMemory();
+    }
+    scene->settle();
+}
+
+void BM_EasingTickOverUnchanged(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double tick = 0, unchanged = 0;
+    for (auto _ : state) {
+        scene->settle();
+        // Drawn once first, so that the timed frame finds the stage as an
+        // unchanged stage is.
+        scene->draw();
+        const auto t0 = Clock::now();
+        scene->frame();
+        const auto t1 = Clock::now();
+        scene->startEasing();
+        // The start itself is the click's, not the tick's.
+        const auto t2 = Clock::now();
+        scene->frame();
+        const auto t3 = Clock::now();
+        if (!scene->toolbar->easing()) state.SkipWithError("the widths did not ease");
+        unchanged += std::chrono::duration<double>(t1 - t0).count();
+        tick += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
+    }
+    state.counters["ratio"] = unchanged > 0 ? tick / unchanged : 0;
+}
+
+BENCHMARK(BM_UnchangedStageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidthEasingTickFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EasingTickOverUnchanged)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    double ratio = 0;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            auto it = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && it != run.counters.end()) ratio = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    int status = 0;
+    {
+        Scene s;
+        scene = &s;
+        Reporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (reporter.ratio > 0) {
+            std::printf("width-easing tick frame: %.3f x a frame of the unchanged stage\n", reporter.ratio);
+            if (reporter.ratio > 1.1) status = 1;
+        }
+        if (!qEnvironmentVariableIsEmpty("READER_BENCH_SHOT")) s.target.save(qEnvironmentVariable("READER_BENCH_SHOT"));
+        scene = nullptr;
+    }
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,5 @@
+#include "extensions/audioPlayer/AudioPlayerMenu.h"
+
+AudioPlayerMenu::AudioPlayerMenu() = default;
+
+AudioPlayerMenu::~AudioPlayerMenu() = default;

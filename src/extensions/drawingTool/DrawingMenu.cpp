@@ -1,0 +1,5 @@
+#include "extensions/drawingTool/DrawingMenu.h"
+
+DrawingMenu::DrawingMenu() = default;
+
+DrawingMenu::~DrawingMenu() = default;

@@ -1,0 +1,5 @@
+#include "extensions/resourceTool/ResourceMenu.h"
+
+ResourceMenu::ResourceMenu() = default;
+
+ResourceMenu::~ResourceMenu() = default;
