@@ -1,8 +1,11 @@
 #include "app/CompiledGraphics.h"
 
+#include "app/BookshelfGraphics.h"
 #include "app/ContentWindowButton.h"
 #include "app/ExtensionGraphics.h"
+#include "app/EndingMovie.h"
 #include "app/HousebarGraphics.h"
+#include "app/IntroMovie.h"
 #include "app/LoadingBar.h"
 #include "app/LoginFormBG.h"
 #include "app/NBText_Motto.h"
@@ -33,6 +36,9 @@ void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     library.registerBitmap(NBText_Motto::NAME, picture<&NBText_Motto::draw>());
     HousebarGraphics::registerAll(library);
     ExtensionGraphics::registerAll(library);
+    BookshelfGraphics::registerAll(library);
+    library.registerSymbol(IntroMovie::NAME, [] { return std::make_shared<IntroMovie>(); });
+    library.registerSymbol(EndingMovie::NAME, [] { return std::make_shared<EndingMovie>(); });
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });
     using Glyph = ContentWindowButton::Glyph;
     library.registerSymbol(ContentWindowButton::CLOSE, [] { return ContentWindowButton::make(Glyph::Close); });

@@ -1,6 +1,7 @@
 #include "app/ServiceRegistry.h"
 
 #include "app/AlertBox.h"
+#include "app/EBook.h"
 #include "app/_Bookshelf.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
@@ -9,6 +10,8 @@
 #include "app/_MessageManager.h"
 #include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
+#include "app/_StandardFlow.h"
+#include "app/_StandardMenu.h"
 #include "framework/core/IObject.h"
 #include "framework/forms/IFormsManager.h"
 #include "framework/net/XMLLoader.h"
@@ -29,10 +32,10 @@ std::shared_ptr<_LanguageManager> languageManager;
 std::shared_ptr<IFormsManager> formsManager;
 std::shared_ptr<ThemeManager> themeManager;
 std::shared_ptr<_Bookshelf> bookshelf;
-std::shared_ptr<IObject> flow;
-std::shared_ptr<IObject> reader;
+std::shared_ptr<_StandardFlow> flow;
+std::shared_ptr<EBook> reader;
 std::shared_ptr<_ProfileManager> profileManager;
-std::shared_ptr<IObject> bookmenu;
+std::shared_ptr<_StandardMenu> bookmenu;
 std::shared_ptr<IObject> thumbnails;
 
 void resetSessionServices() {

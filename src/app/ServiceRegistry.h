@@ -8,6 +8,9 @@ class IObject;
 class ThemeManager;
 class UPreloader;
 class XMLLoader;
+class EBook;
+class _StandardFlow;
+class _StandardMenu;
 class _Config;
 class _Debug;
 class _LanguageManager;
@@ -39,12 +42,13 @@ extern std::shared_ptr<_LanguageManager> languageManager;
 extern std::shared_ptr<IFormsManager> formsManager;
 extern std::shared_ptr<ThemeManager> themeManager;
 extern std::shared_ptr<_Bookshelf> bookshelf;
+extern std::shared_ptr<_StandardFlow> flow;
+extern std::shared_ptr<EBook> reader;
 extern std::shared_ptr<_ProfileManager> profileManager;
+// The bookshelf screen, made by the flow when it starts.
+extern std::shared_ptr<_StandardMenu> bookmenu;
 // Services of later parts, held by their release contract until their
 // classes exist.
-extern std::shared_ptr<IObject> flow;
-extern std::shared_ptr<IObject> reader;
-extern std::shared_ptr<IObject> bookmenu;
 extern std::shared_ptr<IObject> thumbnails;
 
 // Empties the variables of a login session's services (all but the three

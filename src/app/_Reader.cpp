@@ -2,6 +2,7 @@
 
 #include "app/AlertBox.h"
 #include "app/CompiledGraphics.h"
+#include "app/EBook.h"
 #include "app/LoginForm.h"
 #include "app/NBText_Motto.h"
 #include "app/NBText_Velmora.h"
@@ -13,6 +14,7 @@
 #include "app/_MessageManager.h"
 #include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
+#include "app/_StandardFlow.h"
 #include "app/ground.h"
 #include "app/initStage.h"
 #include "framework/core/IObject.h"

@@ -17,6 +17,7 @@
 #include "app/globalEventDispatcher.h"
 #include "app/ground.h"
 #include "forms/FormsManager.h"
+#include "framework/core/create.h"
 #include "framework/net/XMLLoader.h"
 #include "framework/theme/StyleLog.h"
 #include "runtime/app/Application.h"
@@ -47,11 +48,13 @@ std::string consoleLine() {
            " version (" + rt::Application::runtimeVersion() + ")";
 }
 
-// Quits at once, saving nothing of its own; Escape, Backspace and the
+// Saves the profile and quits; Escape, Backspace and the
 // window's close button are not the back key.
 void handlerBackKey(rt::Event& event) {
     auto* key = event.as<rt::KeyboardEvent>();
     if (!key || key->keyCode != rt::Keys::BACK) return;
+    // The profile goes out first; the quit waits for its requests.
+    if (flow) flow->saveForQuit();
     if (local) local->exitProgram();
 }
 
@@ -87,10 +90,9 @@ void initStage(const std::shared_ptr<rt::DisplayObjectContainer>& program) {
                        "themeManager");
     ground::setThemeManager(themes);
     auto shelf = made(bookshelf, std::make_shared<_Bookshelf>(), "bookshelf");
-    auto standardFlow = std::make_shared<_StandardFlow>();
-    made(flow, std::shared_ptr<IObject>(standardFlow), "flow");
+    auto standardFlow = made(flow, create<_StandardFlow>(), "flow");
     auto ebook = std::make_shared<EBook>();
-    made(reader, std::shared_ptr<IObject>(ebook), "reader");
+    made(reader, ebook, "reader");
     // After the reader: it hears the reader's close event from the start.
     auto profile = made(profileManager, std::make_shared<_ProfileManager>(ebook, shelf), "profileManager");
 

@@ -21,7 +21,6 @@ void ToggleButton::addButton(const std::shared_ptr<rt::InteractiveObject>& btn, 
         btn->setPosition(-btn->width() / 2, -btn->height() / 2);
     btn->setVisible(false);
     btn->setName(label);
-    if (auto plain = std::dynamic_pointer_cast<rt::SimpleButton>(btn)) plain->setUseHandCursor(false);
     std::weak_ptr<ToggleButton> weak = std::static_pointer_cast<ToggleButton>(self());
     btn->addWeakEventListener(rt::MouseEvent::CLICK, rt::ListenerId{this, CLICK_KEY}, weak, [weak](rt::Event& e) {
         if (auto holder = weak.lock()) holder->handlerClick(e);

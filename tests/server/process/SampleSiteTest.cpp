@@ -66,7 +66,12 @@ TEST(SampleSite, ServesEveryDocumentToTheDemoAccount)
             << theme;
         EXPECT_STREQ(style.document_element().name(), "style");
 
-        int books = 0;
+        // Every book of the site's own definition.
+        pugi::xml_document definition;
+        ASSERT_TRUE(definition.load_file((site / "private" / "config" / "bookshelf.xml").c_str()));
+        const auto listed = definition.document_element().child("books").children("book");
+        const auto shelfCount = static_cast<std::size_t>(std::distance(listed.begin(), listed.end()));
+        std::size_t books = 0;
         for (const auto book : documents["bookshelf"].document_element().child("books").children("book")) {
             const std::string isbn = book.attribute("isbn").value();
             pugi::xml_document definition;
@@ -76,7 +81,7 @@ TEST(SampleSite, ServesEveryDocumentToTheDemoAccount)
             EXPECT_FALSE(definition.document_element().child("success")) << isbn;
             ++books;
         }
-        EXPECT_EQ(books, 2);
+        EXPECT_EQ(books, shelfCount);
         EXPECT_EQ(documentOf(client, "/private/users"), "");
 
         server.signal(SIGTERM);

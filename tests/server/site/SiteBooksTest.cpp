@@ -103,8 +103,8 @@ TEST(SiteBooks, PackageKeyAndPageSizeMatchTheShelf)
             if (std::string_view(id.attribute("id").value()) == "isbn")
                 isbn = id.text().get();
         EXPECT_EQ(isbn, book.isbn) << "the shelf and the package must agree on the key";
-        EXPECT_EQ(book.metadata("width"), "1200");
-        EXPECT_EQ(book.metadata("height"), "1600");
+        EXPECT_GT(std::stoi(book.metadata("width")), 0);
+        EXPECT_GT(std::stoi(book.metadata("height")), 0);
         EXPECT_FALSE(book.metadata("title").empty());
     }
 }
@@ -119,7 +119,7 @@ TEST(SiteBooks, EveryManifestFileExistsAndPageImagesHaveTheirThumbnails)
             ASSERT_EQ(SiteFiles::localName(item), "item");
             EXPECT_TRUE(fs::is_regular_file(book.pagesDir / item.attribute("href").value())) << item.attribute("href").value();
         }
-        const QSize page(1200, 1600);
+        const QSize page(std::stoi(book.metadata("width")), std::stoi(book.metadata("height")));
         const QSize thumbnail(static_cast<int>(150.0 / page.height() * page.width()), 150);
         for (pugi::xml_node item : SiteFiles::elements(manifest)) {
             const std::string href = item.attribute("href").value();
@@ -203,17 +203,19 @@ TEST(SiteBooks, ResourceFilesWithSiteAddressesExist)
     }
 }
 
-TEST(SiteBooks, ShelfHoldsATwelvePageBookInTwoChaptersAndASixPageBook)
+TEST(SiteBooks, ShelfHoldsATwelvePageBookInTwoChaptersASixPageBookAndFourPageBooksOneOfThemLandscape)
 {
-    std::multiset<std::string> shapes;  // "pages/chapters"
+    std::multiset<std::string> shapes;  // "pages/chapters", and "landscape" for each wider than high
     for (const Book& book : loadShelf()) {
+        if (std::stoi(book.metadata("width")) > std::stoi(book.metadata("height")))
+            shapes.insert("landscape");
         const auto pages = SiteFiles::elements(SiteFiles::child(book.root, "spine")).size();
         int chapters = 0;
         for (pugi::xml_node point : SiteFiles::children(SiteFiles::child(book.toc->document_element(), "navMap"), "navPoint"))
             chapters += SiteFiles::children(point, "navPoint").empty() ? 0 : 1;
         shapes.insert(std::to_string(pages) + "/" + std::to_string(chapters));
     }
-    EXPECT_EQ(shapes, (std::multiset<std::string>{"12/2", "6/0"}));
+    EXPECT_EQ(shapes, (std::multiset<std::string>{"12/2", "6/0", "4/0", "4/0", "4/0", "4/0", "4/0", "4/0", "landscape"}));
 }
 
 TEST(SiteBooks, DefaultOpenPageIsInTheDefaultBooksSpine)

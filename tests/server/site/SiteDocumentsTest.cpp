@@ -28,9 +28,9 @@ TEST(SiteDocuments, EveryXmlFileIsWellFormedWithOneRoot)
         EXPECT_TRUE(doc->document_element()) << entry.path();
         ++checked;
     }
-    // Five configuration types, one style, two book definitions, and per book
+    // Five configuration types, one style, and per shelf book its definition,
     // a package, a table of contents and a resource list.
-    EXPECT_GE(checked, 14);
+    EXPECT_GE(checked, 6 + 4 * static_cast<int>(SiteFiles::shelfBooks().size()));
 }
 
 TEST(SiteDocuments, EveryConfigTypeHasItsDocument)
@@ -73,10 +73,15 @@ TEST(SiteDocuments, ShelfBooksHaveDefinitionsAndGroupsNameOnlyShelfBooks)
         EXPECT_TRUE(fs::is_regular_file(SiteFiles::root() / "private" / "books" / (book.isbn + ".xml"))) << book.isbn;
         EXPECT_EQ(book.dir.back(), '/') << "folders are joined by plain concatenation: " << book.dir;
     }
-    EXPECT_EQ(isbns.size(), 2u);
+    // Enough books that the shelf's row is wider than a desktop window, so it
+    // scrolls, and among them a landscape one.
+    EXPECT_GE(isbns.size(), 8u);
 
+    // "All books", "Short reads" and one group per book: more tabs than fit.
     const auto groups = SiteFiles::children(SiteFiles::child(root, "order"), "group");
-    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups.size(), isbns.size() + 2);
+    EXPECT_STREQ(groups.front().attribute("caption").value(), "All books");
+    EXPECT_EQ(SiteFiles::children(groups.front(), "bookref").size(), isbns.size());
     for (pugi::xml_node group : groups) {
         EXPECT_FALSE(std::string(group.attribute("caption").value()).empty());
         const auto refs = SiteFiles::children(group, "bookref");
@@ -86,7 +91,7 @@ TEST(SiteDocuments, ShelfBooksHaveDefinitionsAndGroupsNameOnlyShelfBooks)
     }
 }
 
-TEST(SiteDocuments, PublishSettingsWalkShelfThenReaderWithoutMovies)
+TEST(SiteDocuments, PublishSettingsWalkTheBuiltInOrderWithTheFlowsOwnMovies)
 {
     const auto publish = SiteFiles::load(SiteFiles::config("publish"));
     const pugi::xml_node root = publish->document_element();
@@ -95,8 +100,8 @@ TEST(SiteDocuments, PublishSettingsWalkShelfThenReaderWithoutMovies)
     const pugi::xml_node flow = root.child("flow");
     std::string steps;
     for (pugi::xml_node step : SiteFiles::elements(flow))
-        steps += std::string(step.name()) + " ";
-    EXPECT_EQ(steps, "bookshelf reader ");
+        steps += std::string(step.name()) + (*step.child_value() ? std::string("(") + step.child_value() + ")" : "") + " ";
+    EXPECT_EQ(steps, "play(intro.png) bookshelf reader play(ending.png) ");
 
     EXPECT_GE(root.child("toolbar").child("block").attribute("defaultSize").as_int(), 1);
     // Only a size above the built-in 2 counts.

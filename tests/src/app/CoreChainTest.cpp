@@ -82,7 +82,8 @@ TEST_P(CoreChainTest, ServicesAndDocumentsComeInTheirOrder) {
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(site.requests("extension"), 1);
     EXPECT_EQ(xmlsAt, (std::vector<double>{6, 6}));
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
+    // The definition and each of its books.
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), static_cast<double>(core_test::sampleShelf().size() + 1));
 
     // The reading screen and the flow only once the display has run out.
     auto ebook = std::dynamic_pointer_cast<EBook>(reader);

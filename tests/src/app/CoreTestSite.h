@@ -40,6 +40,17 @@ namespace core_test {
 using source_tree::readSourceFile;
 
 inline const std::string SESSION_ID = "0123456789abcdef0123456789abcdef";
+
+// The ISBNs of the sample site's shelf, in the order of its definition.
+inline std::vector<std::string> sampleShelf() {
+    std::vector<std::string> isbns;
+    const auto parsed = XmlDocument::parse(readSourceFile("site/private/config/bookshelf.xml"));
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    if (parsed.ok())
+        for (const XmlNode& book : parsed.document->root().child("books").children("book"))
+            isbns.push_back(book.attribute("isbn"));
+    return isbns;
+}
 inline const std::string MALFORMED = "<publish><flow></publish>";
 inline std::string refusal(const std::string& code) {
     return "<result><success>0</success><error code=\"" + code +

@@ -1,6 +1,6 @@
 // The bookshelf, the offline download and the profile against the demo
-// content server: from sign-in to the end of the progress display with both
-// sample books and their profiles, a downloaded book read back where its
+// content server: from sign-in to the end of the progress display with every
+// sample book and its profile, a downloaded book read back where its
 // pages are looked up, the server's copy of a profile that failed to load
 // left as it was, a save loaded back, and an ended session leaving nothing
 // of its shelf behind.
@@ -101,14 +101,15 @@ protected:
 
 } // namespace
 
-TEST_F(E2EBookshelf, StartUpReachesTheEndWithBothBooksAndTheirProfiles) {
+TEST_F(E2EBookshelf, StartUpReachesTheEndWithEveryBookAndItsProfile) {
     StartUp s(server()->siteRoot(), LIMIT_MS);
     signIn(s);
     ASSERT_TRUE(s.runToCompletion());
-    EXPECT_EQ(shelfISBNs(), (std::vector<std::string>{LIGHTHOUSE, CLOUDS}));
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
+    const auto listed = core_test::sampleShelf();
+    EXPECT_EQ(shelfISBNs(), listed);
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), static_cast<double>(listed.size() + 1));
     EXPECT_DOUBLE_EQ(preloader->percentageLoaded(), 1);
-    for (const std::string& isbn : {LIGHTHOUSE, CLOUDS}) {
+    for (const std::string& isbn : listed) {
         EXPECT_TRUE(profileManager->bookSession()->isMetadataLoaded(isbn)) << isbn;
         EXPECT_TRUE(rt::Files::isFolder(s.entry().workingDirectory() + "/" + isbn)) << isbn;
     }
@@ -173,7 +174,10 @@ TEST_F(E2EBookshelf, AProfileThatFailedToLoadLeavesTheServersCopyUntilAReloadLoa
         StartUp s(relay.siteRoot(), LIMIT_MS);
         s.signIn(DEMO_USER, DEMO_PASSWORD);
         if (c.held) {
-            ASSERT_TRUE(s.waitFor([&] { return relay.waiting(PROFILE_SCRIPT) == 2; }, 30000));
+            // Every book's document is asked for at once; Qt sends six at a
+            // time to one host and holds the rest back.
+            const int books = static_cast<int>(core_test::sampleShelf().size());
+            ASSERT_TRUE(s.waitFor([&] { return relay.waiting(PROFILE_SCRIPT) == std::min(books, 6); }, 30000));
             s.driver.advance(MetadataLoader::TIMEOUT_MILLISECOND);
         }
         ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
@@ -231,15 +235,18 @@ TEST_F(E2EBookshelf, AfterTheSessionEndsAndANewSignInNothingOfTheOldShelfIsLeft)
     StartUp s(server()->siteRoot(), LIMIT_MS);
     signIn(s);
     ASSERT_TRUE(s.runToReader());
-    EXPECT_EQ(historyBackListeners(), 2);
-    std::vector<std::weak_ptr<Book>> old = {bookshelf->getBook(0), bookshelf->getBook(1)};
+    // One page cursor per book.
+    const int books = static_cast<int>(core_test::sampleShelf().size());
+    EXPECT_EQ(historyBackListeners(), books);
+    std::vector<std::weak_ptr<Book>> old;
+    for (int i = 0; i < bookshelf->booksCount(); ++i) old.push_back(bookshelf->getBook(i));
     std::weak_ptr<_Bookshelf> oldShelf = bookshelf;
 
     endSession(s);
     EXPECT_EQ(historyBackListeners(), 0);
     signIn(s);
     ASSERT_TRUE(s.runToReader());
-    EXPECT_EQ(historyBackListeners(), 2);
+    EXPECT_EQ(historyBackListeners(), books);
     EXPECT_TRUE(oldShelf.expired());
     for (const auto& book : old) EXPECT_TRUE(book.expired());
     // The new cursors answer; the old ones are gone with their books.

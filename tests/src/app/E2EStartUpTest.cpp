@@ -9,7 +9,10 @@
 #include "app/_MessageManager.h"
 #include "app/_ProfileManager.h"
 #include "app/_PublishVariables.h"
+#include "app/_StandardMenu.h"
 #include "app/commander.h"
+#include "display/Housebar.h"
+#include "runtime/text/TextField.h"
 #include "framework/net/XMLLoader.h"
 #include "runtime/net/NetLoader.h"
 #include "theme/ThemeManager.h"
@@ -74,7 +77,7 @@ protected:
         s.signIn(DEMO_USER, DEMO_PASSWORD);
         ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
         ASSERT_TRUE(s.runToReader());
-        ASSERT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
+        ASSERT_TRUE(flow->running());
     }
 
     // A request the reply check judges, as the services send them.
@@ -99,26 +102,36 @@ const std::vector<std::string> CHAIN = sorted(
      "extension manager inited.", "loading bookshelf...", "bookshelf loaded.", "initializing profile manager...",
      "profile manager inited."});
 
-TEST_F(E2EStartUp, SignInRunsToTheEndWithTheThemesBackground) {
+TEST_F(E2EStartUp, SignInRunsToTheEndAndTheFlowShowsTheBookshelfBelowTheTitleBar) {
     StartUp s(server()->siteRoot(), LIMIT_MS);
     s.signIn(DEMO_USER, DEMO_PASSWORD);
     ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
-    // The full bar above the theme's background, just before it goes.
+    // The full bar stays above the first screen for a while.
     ASSERT_TRUE(s.runToCompletion());
     ASSERT_NE(s.entry().anime(), nullptr);
     s.driver.savePng("/tmp/e2e-startup-end.png");
-    EXPECT_EQ(s.driver.render().pixel(5, 5), BACKGROUND);
     s.driver.advance(600);
-    EXPECT_TRUE(std::dynamic_pointer_cast<_StandardFlow>(flow)->running());
+    EXPECT_TRUE(flow->running());
     EXPECT_EQ(sorted(s.chainLines()), CHAIN);
-    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), 3);
+    // The definition and each of its books.
+    const auto listed = bookshelf->src().root().child("books").children("book");
+    EXPECT_EQ(preloader->part("bookshelf")->progressLoaded(), static_cast<double>(listed.size() + 1));
+    EXPECT_EQ(bookshelf->booksCount(), static_cast<int>(listed.size()));
     EXPECT_EQ(s.entry().anime(), nullptr);
     EXPECT_EQ(s.program->prompt(), "");
 
+    // The intro has played its frame; the bookshelf lies over the theme's
+    // background, below the branded title bar that names it.
+    EXPECT_EQ(flow->currentStep().name(), "bookshelf");
+    ASSERT_TRUE(bookmenu);
+    EXPECT_TRUE(ground::contains(bookmenu));
+    EXPECT_TRUE(bookmenu->enabled());
+    EXPECT_EQ(reader->housebar()->titleField()->text(), "My Bookshelf");
+    EXPECT_DOUBLE_EQ(bookmenu->brandingHeight(), 74);
     const QImage image = s.driver.render();
     s.driver.savePng("/tmp/e2e-startup.png");
-    for (auto [x, y] : {std::pair{5, 5}, {512, 384}, {1018, 760}})
-        EXPECT_EQ(image.pixel(x, y), BACKGROUND) << x << "," << y;
+    EXPECT_EQ(image.pixel(400, 5), 0xFF2F4A63u);
+    EXPECT_NE(image.pixel(512, 384), BACKGROUND);
 }
 
 TEST_F(E2EStartUp, TheServersEndOfTheSessionTearsDownAndASecondSignInStartsAgain) {

@@ -169,7 +169,8 @@ TEST(_PublishVariablesTest, CacheSizeCutIsLogged) {
 TEST(_PublishVariablesTest, SampleSiteSettings) {
     Loaded loaded(service_test::readSourceFile("site/private/config/publish.xml"));
     std::map<std::string, std::string> expected = DEFAULTS;
-    expected["steps"] = "bookshelf,reader";
+    // The built-in order, with the flow's own movies.
+    expected["steps"] = "play(intro.png),bookshelf,reader,play(ending.png)";
     expected["isbn"] = "9789990100013";
     expected["page"] = "p02";
     expected["website"] = "http://www.example.com/";
