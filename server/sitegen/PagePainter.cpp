@@ -100,28 +100,34 @@ QImage PagePainter::page(const BookPlan& book, const BookPlan::Page& page) const
     p.drawText(QRectF(80, 70, 800, 60), Qt::AlignLeft | Qt::AlignVCenter, text(book.title));
     p.drawText(QRectF(800, 70, 320, 60), Qt::AlignRight | Qt::AlignVCenter, text(page.id));
 
-    const QRectF scene(80, 160, 1040, h * 0.56);
-    _drawScene(p, scene, fnv(page.href, fnv(book.isbn)), tint);
-
-    double y = scene.bottom() + 50;
-    p.setPen(kInk);
-    p.setFont(_font(64, true));
     const QString label = page.label.empty() ? QStringLiteral("Page %1").arg(page.number) : text(page.label);
-    p.drawText(QRectF(80, y, 1040, 90), Qt::AlignHCenter | Qt::AlignVCenter, label);
-    y += 110;
-
-    p.setFont(_font(34));
-    p.setPen(kMuted);
     const QString body = QStringLiteral("This is page %1 of %2 of \u201C%3\u201D, a sample book drawn for the "
                                         "demo server. The ticks along the edges mark every 100 pixels.")
                              .arg(page.number)
                              .arg(book.pagesCount)
                              .arg(text(book.title));
-    p.drawText(QRectF(120, y, 960, 200), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, body);
+    // A page wider than high has the picture at its left and the text beside it.
+    const bool landscape = book.width > book.height;
+    const QRectF scene = landscape ? QRectF(80, 160, 600, h - 240) : QRectF(80, 160, 1040, h * 0.56);
+    const QRectF column = landscape ? QRectF(720, 160, 400, h - 240) : QRectF(80, scene.bottom() + 50, 1040, h);
+    _drawScene(p, scene, fnv(page.href, fnv(book.isbn)), tint);
+
+    double y = column.top();
+    p.setPen(kInk);
+    p.setFont(_font(64, true));
+    p.drawText(QRectF(column.left(), y, column.width(), 90), Qt::AlignHCenter | Qt::AlignVCenter, label);
+    y += 110;
+
+    p.setFont(_font(34));
+    p.setPen(kMuted);
+    p.drawText(QRectF(column.left() + (landscape ? 0 : 40), y, column.width() - (landscape ? 0 : 80), 260),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, body);
 
     p.setPen(tint.darker(130));
     p.setFont(_font(120, true));
-    p.drawText(QRectF(0, h - 250, 1200, 160), Qt::AlignHCenter | Qt::AlignVCenter, QString::number(page.number));
+    const QRectF number = landscape ? QRectF(column.left(), column.bottom() - 160, column.width(), 160)
+                                    : QRectF(0, h - 250, 1200, 160);
+    p.drawText(number, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(page.number));
 
     _drawRulers(p, 1200, static_cast<int>(h), tint);
     return image;
@@ -147,14 +153,16 @@ void PagePainter::_drawCover(QPainter& p, const BookPlan& book, const BookPlan::
     sky.setColorAt(1, tint.darker(160));
     p.fillRect(area, sky);
 
-    // An emblem of rings, the same on every cover of the book.
+    // An emblem of rings, the same on every cover of the book; a cover lower
+    // than a portrait one has it and the foot drawn smaller.
+    const double k = std::min(1.0, area.height() / 1600);
     Dice dice(fnv(book.isbn));
     const QPointF centre(area.center().x(), area.top() + area.height() * 0.5);
     for (int ring = 6; ring >= 1; --ring) {
         QColor c = ring % 2 ? QColor(255, 255, 255, 60 + ring * 12) : tint.lighter(120 + ring * 8);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        const double r = ring * 60 + dice.between(-8, 8);
+        const double r = (ring * 60 + dice.between(-8, 8)) * k;
         p.drawEllipse(centre, r, r);
     }
 
@@ -163,14 +171,14 @@ void PagePainter::_drawCover(QPainter& p, const BookPlan& book, const BookPlan::
     p.drawText(QRectF(area.left() + 80, area.top() + 90, area.width() - 160, 260),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text(book.title));
     p.setFont(_font(44));
-    p.drawText(QRectF(area.left() + 80, area.bottom() - 330, area.width() - 160, 70), Qt::AlignHCenter,
+    p.drawText(QRectF(area.left() + 80, area.bottom() - 330 * k, area.width() - 160, 70), Qt::AlignHCenter,
                text(book.creator));
     p.setFont(_font(30));
     p.setPen(QColor(255, 255, 255, 200));
     QString foot = QStringLiteral("ISBN %1").arg(text(book.isbn));
     if (page)
         foot += QStringLiteral("  \u00B7  %1").arg(text(page->id));
-    p.drawText(QRectF(area.left() + 80, area.bottom() - 150, area.width() - 160, 60), Qt::AlignHCenter, foot);
+    p.drawText(QRectF(area.left() + 80, area.bottom() - 150 * k, area.width() - 160, 60), Qt::AlignHCenter, foot);
 }
 
 void PagePainter::_drawScene(QPainter& p, const QRectF& area, std::uint32_t seed, const QColor& tint) const

@@ -16,8 +16,6 @@ CoverArranger::CoverArranger() {
 
 CoverArranger::~CoverArranger() = default;
 
-void CoverArranger::_configListeners() { UIObject::_configListeners(); }
-
 void CoverArranger::_clearListeners() {
     UIObject::_clearListeners();
     removeEventListener(rt::DisplayEvents::ENTER_FRAME, this, &CoverArranger::handlerEnterFrame);

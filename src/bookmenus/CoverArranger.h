@@ -49,7 +49,6 @@ public:
     bool pointerOver() const;
 
 protected:
-    void _configListeners() override;
     void _clearListeners() override;
     void _destoryUI() override;
     void _arrange() override;

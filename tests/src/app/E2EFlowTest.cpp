@@ -134,9 +134,9 @@ TEST_F(E2EFlow, TheWalkTakesItsStepsInOrder) {
          "<flow directToReader=\"1\"><bookshelf/><reader><defaultOpen isbn=\"" + CLOUDS +
              "\" pageId=\"p04\"/></reader></flow>",
          {KITE, CLOUDS}, CLOUDS, "", 3},
-        {"a reader step with an unknown page keeps the first view",
+        {"a reader step with an unknown page keeps the first view; no bookshelf step is reported",
          "<flow><reader><defaultOpen isbn=\"" + CLOUDS + "\" pageId=\"nosuch\"/></reader></flow>", {KITE, CLOUDS},
-         CLOUDS, "reader", 0},
+         CLOUDS, "reader", 0, "The flow has no bookshelf step"},
         {"a reader step's book not on the shelf falls back to the bookshelf",
          "<flow><reader><defaultOpen isbn=\"" + NOT_ON_SHELF + "\" pageId=\"\"/></reader><bookshelf/></flow>",
          {KITE, CLOUDS}, "bookshelf", "bookshelf", 0, "The reader step's book is not on the shelf."},
@@ -243,6 +243,21 @@ TEST_F(E2EFlow, ACoverTapOpensTheBookAndGotoHomeSavesOnceAndBringsTheShelfBack) 
                               httplib::Params{{"isbn", isbn}, {"dataID", ".metadata"}, {"sessionID", session}});
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->body.find("<bookmark page=\"p02\"/>"), std::string::npos) << stored->body;
+}
+
+TEST_F(E2EFlow, OpeningABookWhoseProfileDidNotLoadAsksForItAgain) {
+    TestSite relay(server()->siteRoot());
+    relay.setDocument("loadBookMetadata.php", core_test::refusal("20011"));
+    StartUp s(relay.siteRoot(), LIMIT_MS);
+    startUp(s);
+    relay.forward("loadBookMetadata.php");
+    const int asked = relay.requests("loadBookMetadata.php");
+    const auto cover = bookmenu->arranger()->shownCovers()[0];
+    ASSERT_FALSE(profileManager->bookSession()->isMetadataLoaded(cover->shelfBook()->isbn()));
+    const rt::Point at = cover->localToGlobal({cover->width() / 2, -cover->height() / 2});
+    s.driver.click(at.x, at.y);
+    ASSERT_TRUE(s.waitFor([&] { return profileManager->bookSession()->isMetadataLoaded(cover->shelfBook()->isbn()); }));
+    EXPECT_EQ(relay.requests("loadBookMetadata.php"), asked + 1);
 }
 
 TEST_F(E2EFlow, WhileABookIsShownDeactivatingSavesAndTheBackKeySavesBeforeItQuits) {
