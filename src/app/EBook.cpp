@@ -2,151 +2,260 @@
 
 #include "app/ServiceRegistry.h"
 #include "app/_Debug.h"
+#include "app/commander.h"
+#include "app/globalEventDispatcher.h"
 #include "app/ground.h"
 #include "app/numberedMessage.h"
 #include "contentDisplay/ContentWindow.h"
+#include "contentDisplay/PopupView.h"
+#include "contentDisplay/WindowBorder.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "display/Housebar.h"
+#include "display/resourceIndex/ResourcesView.h"
+#include "framework/application/FlowStep.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
 #include "framework/core/create.h"
+#include "framework/events/CommandEvent.h"
+#include "framework/events/Commands.h"
 #include "framework/events/ContentWindowEvent.h"
+#include "framework/events/FlowEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/theme/XMLTextFormat.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* CLASS = "EBook";
+constexpr const char* OPEN_KEY = "readerWindowOpen";
 
-XMLTextFormat titleFormat() { return Housebar::themeStyle("housebar.title").getTextFormatByID("text"); }
+std::string titleOf(const std::shared_ptr<IBook>& book) {
+    auto metadata = book ? book->metadata() : nullptr;
+    return metadata ? metadata->title() : "";
+}
+
+void addToInterface(const rt::DisplayObjectPtr& item) {
+    if (ground::inited()) ground::addChild(item);
+}
+
+void removeFromInterface(const rt::DisplayObjectPtr& item) {
+    if (item && ground::inited() && ground::contains(item)) ground::removeChild(item);
+}
 
 } // namespace
 
 EBook::EBook() = default;
 
-// The command bus outlives the session: a reader dropped without finalize
-// takes its windows off it all the same.
-EBook::~EBook() {
-    if (auto stage = stage_.lock()) stage->removeListenersOf(this);
-    if (_track) {
-        _track->removeListenersOf(this);
-        _track->finalize();
-    }
-}
+EBook::~EBook() { finalize(); }
+
+// --- Building ---
 
 void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
-    stage_ = stage;
-    _track = create<WindowsTrack>();
-    _track->setVisible(false);
-    _track->setMouseEnabled(false);
-    _track->setMouseChildren(false);
-    _track->addEventListener(WindowsTrack::CLOSE, this, &EBook::handlerTrackClose);
-    _housebar = create<Housebar>();
-    _housebar->hide(false);
-    _housebar->setTitle("", titleFormat());
-    if (ground::inited()) {
-        ground::addChild(_track);
-        ground::addChild(_housebar);
+    if (_inited || _finalized) return;
+    _stage = stage;
+    if (stage) {
+        stage->addEventListener(rt::DisplayEvents::RENDER, this, &EBook::handlerStageRender);
+        stage->addEventListener(rt::DisplayEvents::RESIZE, this, &EBook::handlerStageResize);
     }
-    if (stage) stage->addEventListener(rt::DisplayEvents::RESIZE, this, &EBook::handlerResize);
-    layOut();
-    inited_ = true;
+
+    _windowsTrack = create<WindowsTrack>();
+    _windowsTrack->setMouseChildren(false);
+    _windowsTrack->addEventListener(ContentWindowEvent::GOT_FOCUS, this, &EBook::handlerGotFocus);
+    _windowsTrack->setVisible(false);
+    addToInterface(_windowsTrack);
+
+    _resourceIndex = std::make_shared<ResourcesView>();
+    addToInterface(_resourceIndex);
+
+    _housebarTransitionContainer = std::make_shared<rt::Sprite>();
+    _housebarTransitionContainer->setMouseEnabled(false);
+    _housebarTransitionContainer->setY(0);
+    addToInterface(_housebarTransitionContainer);
+    _housebar = create<Housebar>();
+    _setHousebarTitle("");
+    _housebar->hide(false);
+    _housebarTransitionContainer->addChild(_housebar);
+
+    commander::addCommandListener(Commands::WINDOW_ADD, this, &EBook::handlerWindowAdd);
+
+    render();
+    _popup = std::make_shared<PopupView>();
+    _inited = true;
     dispatchEvent(rt::Event(INIT));
 }
 
-void EBook::handlerResize(rt::Event&) { layOut(); }
-
-void EBook::layOut() {
-    auto stage = stage_.lock();
-    if (!stage) return;
-    if (_housebar) _housebar->setWidth(stage->stageWidth());
-    // Below the plain title bar, over the rest of the stage.
-    if (_track) {
-        _track->setY(Housebar::HOUSEBAR_HEIGHT);
-        _track->setSize(stage->stageWidth(), stage->stageHeight() - Housebar::HOUSEBAR_HEIGHT);
-    }
+void EBook::_setHousebarTitle(const std::string& title) {
+    if (_housebar) _housebar->setTitle(title, Housebar::themeStyle("housebar.title").getTextFormatByID("text"));
 }
 
+// --- Layout ---
+
+void EBook::invalidate() {
+    _invalidate = true;
+    if (auto stage = _stage.lock()) stage->invalidate();
+}
+
+void EBook::render() {
+    auto stage = _stage.lock();
+    if (!stage || !_windowsTrack) return;
+    const double w = stage->stageWidth();
+    const double h = stage->stageHeight();
+    // The toolbar's state is always "normal" so far.
+    const double bottom = FEATURE_PANEL_H;
+    _housebar->setWidth(w);
+    _windowsTrack->setPosition(0, HOUSE_BAR_H - TRACK_OVERLAP);
+    _windowsTrack->setSize(w, std::max(0.0, h - bottom - (HOUSE_BAR_H - TRACK_OVERLAP)));
+    _resourceIndex->setPosition(SPAN, h - bottom - SPAN);
+}
+
+void EBook::handlerStageResize(rt::Event&) { invalidate(); }
+
+void EBook::handlerStageRender(rt::Event&) {
+    if (!_invalidate) return;
+    _invalidate = false;
+    render();
+    dispatchEvent(rt::Event(RESIZE));
+}
+
+// --- Windows ---
+
 std::shared_ptr<ContentWindow> EBook::createContentWindow(const std::string& name) {
-    if (!_track) return nullptr;
+    if (!_windowsTrack || _finalized) return nullptr;
+    const std::string windowName =
+        name.empty() ? "window" + std::to_string(_windowsTrack->windowsCount() + 1) : name;
     auto window = create<ContentWindow>();
-    window->addEventListener(ContentWindowEvent::OPEN, this, &EBook::handlerWindowOpen);
-    _track->addWindow(window, name.empty() ? "window" + std::to_string(_track->windowsCount() + 1) : name);
+    window->setName(windowName);
+    std::weak_ptr<ContentWindow> weak = window;
+    window->addEventListener(ContentWindowEvent::OPEN, rt::ListenerId{this, OPEN_KEY},
+                             [this, weak](rt::Event&) { handlerWindowOpen(weak); });
+    _windowsTrack->addWindow(window, windowName);
+    // Refused by a full track: nobody else would release it.
+    if (!_windowsTrack->borderOf(window)) {
+        window->finalize();
+        return nullptr;
+    }
     return window;
 }
 
-void EBook::handlerWindowOpen(rt::Event& event) {
-    if (!_track) return;
-    for (int i = 0; i < _track->windowsCount(); ++i)
-        if (auto window = _track->getWindow(i); window && window->displayObject().get() == event.currentTarget())
-            _track->setFocusedWindow(window);
+void EBook::handlerWindowOpen(const std::weak_ptr<ContentWindow>& window) {
+    if (auto opened = window.lock(); opened && _windowsTrack) _windowsTrack->setFocusedWindow(opened);
 }
 
-bool EBook::shown() const { return _track && _track->visible(); }
-
-bool EBook::showsBook() const {
-    if (!_track) return false;
-    for (int i = 0; i < _track->windowsCount(); ++i)
-        if (auto window = _track->getWindow(i); window && window->book()) return true;
-    return false;
-}
-
-void EBook::show() {
-    if (!_track) return;
-    _track->setVisible(true);
-    _track->setMouseEnabled(true);
-    _track->setMouseChildren(true);
-    _status = STATUS_READY;
-}
-
-void EBook::hide() {
-    if (!_track) {
-        auto keep = shared_from_this();
-        dispatchEvent(rt::Event(CLOSE));
-        return;
-    }
-    _track->setMouseEnabled(false);
-    _track->setMouseChildren(false);
-    // The track's close, once every window has closed, ends the hide.
-    _track->closeAllWindow();
-}
-
-void EBook::handlerTrackClose(rt::Event&) {
-    if (_housebar) _housebar->setTitle("", titleFormat());
-    _status = STATUS_REST;
-    if (_track) _track->setVisible(false);
-    auto keep = shared_from_this();
-    dispatchEvent(rt::Event(CLOSE));
+void EBook::handlerGotFocus(rt::Event&) {
+    auto window = _windowsTrack ? _windowsTrack->focusedWindow() : nullptr;
+    if (!window || !window->book()) return;
+    _setHousebarTitle(titleOf(window->book()));
+    _resourceIndex->load(window->book());
 }
 
 void EBook::openBook(const std::shared_ptr<IBook>& book, int windowIndex, const std::shared_ptr<ICover>& cover,
-                     int initPageIndex, int pagesPerView) {
-    if (!_track || !book) return;
-    // One window at a time until windows can be added beside it.
-    while (_track->windowsCount() > 1) _track->removeWindow(_track->getWindow(_track->windowsCount() - 1));
-    auto window = windowIndex >= 0 && windowIndex < _track->windowsCount() ? _track->getWindow(windowIndex) : nullptr;
-    auto metadata = book->metadata();
+                     int initPageIndex, int blockSize) {
+    if (!_windowsTrack || _finalized || !book) return;
+    const bool adding = _creatingWindow;
+    std::shared_ptr<IContentWindow> window;
+    if (adding) {
+        window = createContentWindow();
+    } else {
+        for (int i = _windowsTrack->windowsCount() - 1; i >= 1; --i)
+            _windowsTrack->removeWindow(_windowsTrack->getWindow(i));
+        window = _windowsTrack->getWindow(windowIndex);
+        if (auto border = _windowsTrack->borderOf(window)) border->maximize();
+    }
     if (!window) {
-        const std::string isbn = metadata ? metadata->ISBN().value_or("") : "";
+        auto metadata = book->metadata();
         if (debug)
             debug->throwError(numberedMessage("10024", Level::SEVERE, CodeLocation(CLASS, "openBook"), std::nullopt,
-                                              {isbn, windowIndex}));
+                                              {metadata ? metadata->ISBN().value_or("") : "", windowIndex}));
         return;
     }
-    if (_housebar) _housebar->setTitle(metadata ? metadata->title() : "", titleFormat());
-    window->openBook(book, cover, initPageIndex, pagesPerView);
+    _setHousebarTitle(titleOf(book));
+    window->openBook(book, cover, initPageIndex, blockSize);
+    if (auto border = _windowsTrack->borderOf(window)) border->setTitle(titleOf(book));
+    _resourceIndex->render();
+    if (adding) {
+        _creatingWindow = false;
+        _windowsTrack->sideBySideWindows();
+    }
 }
 
-void EBook::finalize() {
-    // The screen lies in the stage layers, which go with the session; safe
-    // whether or not init ran. The windows leave the command bus.
-    if (auto stage = stage_.lock()) stage->removeListenersOf(this);
-    stage_.reset();
-    if (_track) {
-        _track->removeListenersOf(this);
-        _track->finalize();
+void EBook::handlerWindowAdd(CommandEvent&) {
+    if (!_windowsTrack || _windowsTrack->windowsCount() >= WindowsTrack::MAX_WINDOWS) return;
+    _creatingWindow = true;
+    globalEventDispatcher::dispatchEvent(FlowEvent(FlowEvent::GOTO, std::string(FlowStep::BOOKSHELF)));
+}
+
+bool EBook::showsBook() const {
+    if (!_windowsTrack) return false;
+    for (const auto& border : _windowsTrack->borders())
+        if (border->window() && border->window()->book()) return true;
+    return false;
+}
+
+// --- Showing and hiding ---
+
+void EBook::show() {
+    if (!_windowsTrack || _finalized) return;
+    _windowsTrack->setMouseChildren(true);
+    _windowsTrack->setVisible(true);
+    // A window kept open while hidden gets its tools back.
+    if (auto border = _windowsTrack->focusedBorder(); border && border->window() && border->window()->book())
+        border->window()->setFocused(border->focused());
+    _status = READY;
+}
+
+void EBook::hide() {
+    if (!_windowsTrack || _finalized) return;
+    auto hold = weak_from_this().lock();
+    _windowsTrack->setMouseChildren(false);
+    if (_creatingWindow) {
+        // The windows stay open behind the bookshelf: no gestures, no commands.
+        for (const auto& border : _windowsTrack->borders())
+            if (border->window()) border->window()->setFocused(false);
+        _finishHiding();
+        return;
     }
+    _windowsTrack->addEventListener(WindowsTrack::CLOSE, this, &EBook::handlerTrackClose);
+    _windowsTrack->closeAllWindow();
+}
+
+void EBook::handlerTrackClose(rt::Event&) {
+    if (_windowsTrack) _windowsTrack->removeEventListener(WindowsTrack::CLOSE, this, &EBook::handlerTrackClose);
+    _finishHiding();
+}
+
+void EBook::_finishHiding() {
+    _setHousebarTitle("");
+    _status = REST;
+    if (_resourceIndex) _resourceIndex->hide();
+    if (_windowsTrack) _windowsTrack->setVisible(false);
+    dispatchEvent(rt::Event(CLOSE));
+}
+
+// --- Release ---
+
+void EBook::finalize() {
+    if (_finalized) return;
+    _finalized = true;
+    if (auto stage = _stage.lock()) {
+        stage->removeEventListener(rt::DisplayEvents::RENDER, this, &EBook::handlerStageRender);
+        stage->removeEventListener(rt::DisplayEvents::RESIZE, this, &EBook::handlerStageResize);
+    }
+    _stage.reset();
+    commander::removeCommandListener(Commands::WINDOW_ADD, this, &EBook::handlerWindowAdd);
+    if (_windowsTrack) {
+        _windowsTrack->removeListenersOf(this);
+        for (const auto& border : _windowsTrack->borders())
+            if (auto window = border->window()) window->removeListenersOf(this);
+        removeFromInterface(_windowsTrack);
+        // Frames and windows go with it: their commands, needles, timers and touch input.
+        _windowsTrack->finalize();
+    }
+    removeFromInterface(_resourceIndex);
     if (_housebar) _housebar->finalize();
+    removeFromInterface(_housebarTransitionContainer);
+    _popup.reset();
 }

@@ -6,66 +6,108 @@
 #include <memory>
 #include <string>
 
+class CommandEvent;
 class ContentWindow;
 class Housebar;
 class IBook;
+class IContentWindow;
 class ICover;
+class PopupView;
+class ResourcesView;
 class WindowsTrack;
 
 namespace rt {
 class Event;
+class Sprite;
 class Stage;
 } // namespace rt
 
-// The reading screen, so far the least the bookshelf and the flow need of
-// it: the title bar on the interface layer below which lies the windows
-// track, `show`, `hide` (which closes every window and announces "close"
-// once the track has closed them) and `openBook`, whose window opens the
-// book, takes the focus and announces "pageLoaded" once its first view is
-// in. The toolbar, the indexes and a second window come later. `finalize`
-// is safe before `init`.
+// The reading screen: the title bar along the top, the windows track below
+// it with one content window or two side by side, and the resource index
+// over the track, all on the interface layer. It opens books into windows
+// for the flow, follows the focused window to keep the title bar on its
+// book, and handles "windowAdd", which sends the user to the bookshelf so
+// that the next book opens in a second window beside the first.
+//
+// The track is laid out as if the bottom toolbar stood in its normal state
+// (FEATURE_PANEL_H high); the toolbar itself and the page index come later.
+// A stage resize lays the screen out on the next render pass, which sends
+// one "resize". `finalize` is safe before `init` and releases the track with
+// its frames and windows.
 class EBook : public rt::EventDispatcher, public IObject {
 public:
+    static constexpr double HOUSE_BAR_H = 30;
+    static constexpr double FEATURE_PANEL_H = 92;
+    static constexpr double FEATURE_PANEL_CLOSED_H = 20;
+    static constexpr double FEATURE_PANEL_ALL_H = 162;
+    static constexpr double SPAN = 5;
+    static constexpr double TRANSITION_SPEED = 0.05;
+    // The track starts this much above the title bar's lower edge.
+    static constexpr double TRACK_OVERLAP = 7;
+    static constexpr const char* READY = "ready";
+    static constexpr const char* REST = "rest";
+    static constexpr const char* STATUS_READY = READY;
+    static constexpr const char* STATUS_REST = REST;
+
     static constexpr const char* INIT = "init";
     static constexpr const char* CLOSE = "close";
-    static constexpr const char* STATUS_READY = "ready";
-    static constexpr const char* STATUS_REST = "rest";
+    static constexpr const char* RESIZE = "resize";
 
     EBook();
     ~EBook() override;
 
     // Builds the reading screen (hidden) on the stage, then announces "init".
     void init(const std::shared_ptr<rt::Stage>& stage);
-    bool inited() const { return inited_; }
+    bool inited() const { return _inited; }
 
-    // A new window in the track, named "window" + its number when no name is
-    // given.
+    // A new window in the track, named "window" + (number of windows + 1)
+    // when no name is given; not focused until it opens a book.
     std::shared_ptr<ContentWindow> createContentWindow(const std::string& name = "");
+    // Opens the book in the window at that index (after the reduction to one
+    // window), or in a new window beside the first after "windowAdd". A
+    // missing window is reported (10024) and nothing opens.
+    void openBook(const std::shared_ptr<IBook>& book, int windowIndex = 0,
+                  const std::shared_ptr<ICover>& cover = nullptr, int initPageIndex = 1, int blockSize = 2);
     void show();
+    // Closes every window, then announces "close"; while a window is being
+    // added it announces at once and the windows stay open.
     void hide();
-    // Opens the book in the window at that index; a missing window is
-    // reported (10024) and nothing opens.
-    void openBook(const std::shared_ptr<IBook>& book, int windowIndex = 0, const std::shared_ptr<ICover>& cover = nullptr,
-                  int initPageIndex = 1, int pagesPerView = 2);
+    // The layout is due: done on the next render pass.
+    void invalidate();
+    // Lays the screen out now.
+    void render();
 
     const std::shared_ptr<Housebar>& housebar() const { return _housebar; }
-    const std::shared_ptr<WindowsTrack>& contentWindowsTrack() const { return _track; }
+    const std::shared_ptr<WindowsTrack>& contentWindowsTrack() const { return _windowsTrack; }
+    const std::shared_ptr<ResourcesView>& resourceIndex() const { return _resourceIndex; }
+    const std::shared_ptr<PopupView>& popup() const { return _popup; }
     const std::string& status() const { return _status; }
-    bool shown() const;
+    bool shown() const { return _status == READY; }
+    bool creatingWindow() const { return _creatingWindow; }
     // Some window of the track shows a book.
     bool showsBook() const;
 
     void finalize() override;
 
 private:
-    void handlerResize(rt::Event& event);
-    void handlerWindowOpen(rt::Event& event);
+    void handlerStageResize(rt::Event& event);
+    void handlerStageRender(rt::Event& event);
+    void handlerGotFocus(rt::Event& event);
     void handlerTrackClose(rt::Event& event);
-    void layOut();
+    void handlerWindowAdd(CommandEvent& event);
+    void handlerWindowOpen(const std::weak_ptr<ContentWindow>& window);
+    void _finishHiding();
+    void _setHousebarTitle(const std::string& title);
 
-    std::weak_ptr<rt::Stage> stage_;
+    std::weak_ptr<rt::Stage> _stage;
+    std::shared_ptr<WindowsTrack> _windowsTrack;
+    std::shared_ptr<ResourcesView> _resourceIndex;
+    std::shared_ptr<rt::Sprite> _housebarTransitionContainer;
     std::shared_ptr<Housebar> _housebar;
-    std::shared_ptr<WindowsTrack> _track;
-    std::string _status = STATUS_REST;
-    bool inited_ = false;
+    std::shared_ptr<PopupView> _popup;
+    bool _invalidate = false;
+    bool _creatingWindow = false;
+    bool _inited = false;
+    bool _finalized = false;
+    std::string _status = REST;
 };

@@ -76,8 +76,8 @@ TEST(EBookTest, AnOpenedBookTakesTheFocusAndTheTitleAndHideClosesItAtOnce) {
     EXPECT_EQ(s.ebook->contentWindowsTrack()->windowsCount(), 1);
     EXPECT_EQ(s.ebook->contentWindowsTrack()->focusedWindow(), nullptr);
     EXPECT_EQ(s.ebook->contentWindowsTrack()->borders()[0]->name(), "window1");
-    // Below the plain title bar.
-    EXPECT_DOUBLE_EQ(s.ebook->contentWindowsTrack()->y(), Housebar::HOUSEBAR_HEIGHT);
+    // Reaching 7 px up under the plain title bar.
+    EXPECT_DOUBLE_EQ(s.ebook->contentWindowsTrack()->y(), EBook::HOUSE_BAR_H - EBook::TRACK_OVERLAP);
 
     s.ebook->show();
     EXPECT_TRUE(s.ebook->shown());
@@ -115,11 +115,13 @@ TEST(EBookTest, FinalizeBeforeInitIsSafeAndFinalizeTakesTheWindowsOffTheCommandB
     never.finalize();
 
     Screen s;
+    // The reader's own "windowAdd" is among them.
     const auto before = commander::registrations().size();
     s.ebook->createContentWindow();
     EXPECT_GT(commander::registrations().size(), before);
     s.ebook->finalize();
-    EXPECT_EQ(commander::registrations().size(), before);
+    EXPECT_EQ(commander::registrations().size(), before - 1);
+    for (const auto& [command, owner] : commander::registrations()) EXPECT_NE(owner, s.ebook.get()) << command;
 }
 
 } // namespace
