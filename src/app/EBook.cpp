@@ -5,6 +5,7 @@
 #include "app/commander.h"
 #include "app/globalEventDispatcher.h"
 #include "app/ground.h"
+#include "app/PageView.h"
 #include "app/numberedMessage.h"
 #include "contentDisplay/ContentWindow.h"
 #include "contentDisplay/PopupView.h"
@@ -70,6 +71,8 @@ void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
 
     _resourceIndex = std::make_shared<ResourcesView>();
     addToInterface(_resourceIndex);
+    _pagesIndex = std::make_shared<PageView>();
+    addToInterface(_pagesIndex);
 
     _housebarTransitionContainer = std::make_shared<rt::Sprite>();
     _housebarTransitionContainer->setMouseEnabled(false);
@@ -108,8 +111,11 @@ void EBook::render() {
     const double bottom = FEATURE_PANEL_H;
     _housebar->setWidth(w);
     _windowsTrack->setPosition(0, HOUSE_BAR_H - TRACK_OVERLAP);
-    _windowsTrack->setSize(w, std::max(0.0, h - bottom - (HOUSE_BAR_H - TRACK_OVERLAP)));
+    const double trackHeight = std::max(0.0, h - bottom - (HOUSE_BAR_H - TRACK_OVERLAP));
+    _windowsTrack->setSize(w, trackHeight);
     _resourceIndex->setPosition(SPAN, h - bottom - SPAN);
+    _pagesIndex->setPosition(SPAN, h - bottom - SPAN);
+    _pagesIndex->setSize(w - 2 * SPAN, std::max(0.0, trackHeight - 2 * SPAN));
 }
 
 void EBook::handlerStageResize(rt::Event&) { invalidate(); }
@@ -149,6 +155,7 @@ void EBook::handlerGotFocus(rt::Event&) {
     auto window = _windowsTrack ? _windowsTrack->focusedWindow() : nullptr;
     if (!window || !window->book()) return;
     _setHousebarTitle(titleOf(window->book()));
+    _pagesIndex->openBook(window->book(), window);
     _resourceIndex->load(window->book());
 }
 
@@ -175,6 +182,7 @@ void EBook::openBook(const std::shared_ptr<IBook>& book, int windowIndex, const 
     _setHousebarTitle(titleOf(book));
     window->openBook(book, cover, initPageIndex, blockSize);
     if (auto border = _windowsTrack->borderOf(window)) border->setTitle(titleOf(book));
+    _pagesIndex->render();
     _resourceIndex->render();
     if (adding) {
         _creatingWindow = false;
@@ -230,6 +238,10 @@ void EBook::handlerTrackClose(rt::Event&) {
 void EBook::_finishHiding() {
     _setHousebarTitle("");
     _status = REST;
+    if (_pagesIndex) {
+        _pagesIndex->hideBookmark();
+        _pagesIndex->hidePages();
+    }
     if (_resourceIndex) _resourceIndex->hide();
     if (_windowsTrack) _windowsTrack->setVisible(false);
     dispatchEvent(rt::Event(CLOSE));
@@ -255,6 +267,7 @@ void EBook::finalize() {
         _windowsTrack->finalize();
     }
     removeFromInterface(_resourceIndex);
+    removeFromInterface(_pagesIndex);
     if (_housebar) _housebar->finalize();
     removeFromInterface(_housebarTransitionContainer);
     _popup.reset();

@@ -12,6 +12,7 @@ class Housebar;
 class IBook;
 class IContentWindow;
 class ICover;
+class PageView;
 class PopupView;
 class ResourcesView;
 class WindowsTrack;
@@ -80,6 +81,7 @@ public:
     const std::shared_ptr<Housebar>& housebar() const { return _housebar; }
     const std::shared_ptr<WindowsTrack>& contentWindowsTrack() const { return _windowsTrack; }
     const std::shared_ptr<ResourcesView>& resourceIndex() const { return _resourceIndex; }
+    const std::shared_ptr<PageView>& pagesIndex() const { return _pagesIndex; }
     const std::shared_ptr<PopupView>& popup() const { return _popup; }
     const std::string& status() const { return _status; }
     bool shown() const { return _status == READY; }
@@ -102,6 +104,7 @@ private:
     std::weak_ptr<rt::Stage> _stage;
     std::shared_ptr<WindowsTrack> _windowsTrack;
     std::shared_ptr<ResourcesView> _resourceIndex;
+    std::shared_ptr<PageView> _pagesIndex;
     std::shared_ptr<rt::Sprite> _housebarTransitionContainer;
     std::shared_ptr<Housebar> _housebar;
     std::shared_ptr<PopupView> _popup;

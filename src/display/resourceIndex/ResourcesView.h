@@ -14,4 +14,5 @@ public:
     void load(const std::shared_ptr<IBook>&) {}
     void render() {}
     void hide() {}
+    void toggle() {}
 };
