@@ -10,6 +10,8 @@
 // page bitmap still alive are counted after each turn against the 8 pages
 // the two caches may hold. Exits 1 when either figure is over its bound
 // (1.2 and 1.1).
+#include "GeneratedBookSite.h"
+
 #include "app/ServiceRegistry.h"
 #include "app/TabletLocal.h"
 #include "app/_Logger.h"
@@ -49,78 +51,7 @@
 
 namespace {
 
-std::string jpeg(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 50, 235));
-    {
-        QPainter p(&image);
-        for (int y = height / 10; y < height * 9 / 10; y += height / 40)
-            p.fillRect(QRect(width / 10, y, width * 8 / 10 - (y + seed * 13) % (width / 4), height / 100 + 2),
-                       QColor(60, 60, 70));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes.toStdString();
-}
-
-std::string package(const std::string& isbn, int pages, int width, int height) {
-    std::string items, refs;
-    for (int i = 0; i < pages; ++i) {
-        const std::string id = "p" + std::to_string(i);
-        items += "<item id=\"" + id + "\" href=\"" + id + ".jpg\" media-type=\"application/x-jpg\" blockSize=\"1\"/>";
-        refs += "<itemref idref=\"" + id + "\"/>";
-    }
-    return "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-           "<dc:title>B</dc:title><dc:identifier id=\"isbn\">" + isbn +
-           "</dc:identifier><dc:date>2020-01-01</dc:date><dc:date>2020-12-31</dc:date><dc:width>" +
-           std::to_string(width) + "</dc:width><dc:height>" + std::to_string(height) +
-           "</dc:height></metadata><manifest>" + items + "</manifest><spine>" + refs + "</spine><guide/></package>";
-}
-
-// Books and settings by path; everything else is 404.
-class Site {
-public:
-    Site() {
-        server_.set_keep_alive_timeout(1);
-        server_.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string key = req.matches[1];
-            if (key == "api/getBookDefinition.php") key = "def";
-            std::lock_guard lock(mutex_);
-            auto it = files_.find(key);
-            if (it == files_.end()) res.status = 404;
-            else res.set_content(it->second, "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        files_["def"] = "<content xmlns=\"velmora:corvel:rydex:content:template\"><templates><template id=\"jpg\">"
-                        "<rootfiles><rootfile full-path=\"OEBPS/package.xml\"/></rootfiles></template></templates>"
-                        "</content>";
-    }
-    ~Site() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    void addBook(const std::string& folder, const std::string& isbn, int pages, int width, int height) {
-        std::lock_guard lock(mutex_);
-        files_[folder + "OEBPS/package.xml"] = package(isbn, pages, width, height);
-        for (int i = 0; i < pages; ++i) files_[folder + "OEBPS/p" + std::to_string(i) + ".jpg"] = jpeg(width, height, i);
-    }
-    void set(const std::string& path, std::string text) {
-        std::lock_guard lock(mutex_);
-        files_[path] = std::move(text);
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> files_;
-};
+using bench::pageJpeg;
 
 bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
     QElapsedTimer elapsed;
@@ -141,41 +72,32 @@ bool viewShown(const ContentWindow& window) {
 }
 
 struct World {
-    Site site;
-    std::string storage = rt::Files::createTempFolder().value_or("/tmp");
+    bench::GeneratedBookSite site;
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
 
     World() {
         rt::Scheduler::instance().resetManual();
         stage->setStageSize(1024, 768);
         ::logger = std::make_shared<_Logger>();
-        TabletLocal::Options options;
-        options.settings = ApiSettings::fromSiteRoot(site.root());
-        options.appFolder = options.storageFolder = options.documentsFolder = storage;
-        auto platform = std::make_shared<TabletLocal>(options);
-        platform->session().open("0123456789abcdef0123456789abcdef");
-        ::local = platform;
         site.set("publish.xml", "<publish><page cacheSize=\"4\"/></publish>");
         auto settings = std::make_shared<_PublishVariables>();
         bool in = false;
         settings->addEventListener(XMLLoader::INIT, rt::ListenerId{this, "in"}, [&in](rt::Event&) { in = true; });
-        settings->load(rt::Request(site.root() + "publish.xml"));
+        settings->load(rt::Request(site.siteRoot() + "publish.xml"));
         waitFor([&] { return in; });
         settings->removeListenersOf(this);
         ::publishVariables = settings;
     }
     ~World() {
         ::publishVariables.reset();
-        ::local.reset();
         ::logger.reset();
-        rt::Files::removeFolder(storage);
     }
 
     std::shared_ptr<Book> book(const std::string& folder, int pages, int width, int height) {
         const std::string isbn = "97800000" + std::to_string(10000 + pages + width);
         site.addBook(folder, isbn, pages, width, height);
         auto loaded = std::make_shared<Book>();
-        loaded->loadFromDir(site.root() + folder, isbn);
+        loaded->loadFromDir(site.siteRoot() + folder, isbn);
         waitFor([&] { return loaded->ready(); });
         return loaded;
     }
@@ -271,7 +193,7 @@ struct TurnScene {
         // Both spreads in the cache.
         world->turn(*window, [&] { needle->goTo(2); });
         world->turn(*window, [&] { needle->goTo(0); });
-        for (int i = 0; i < 4; ++i) pages[i] = QImage::fromData(QByteArray::fromStdString(jpeg(1200, 1600, i)), "JPEG")
+        for (int i = 0; i < 4; ++i) pages[i] = QImage::fromData(QByteArray::fromStdString(pageJpeg(1200, 1600, i)), "JPEG")
                                                    .convertToFormat(QImage::Format_RGB32);
     }
 };

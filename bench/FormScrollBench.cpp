@@ -7,6 +7,8 @@
 //   drag_vs_cached_body  at most 1.2
 //   fade_px_outside_handle  pixels a fade tick repaints outside the handle's
 //                        bounds (widened by the 2 px antialiased edges): 0
+#include "TimedInTurns.h"
+
 #include "app/globalEventDispatcher.h"
 #include "app/ground.h"
 #include "framework/core/create.h"
@@ -26,10 +28,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 namespace {
+
+using bench::timeInTurns;
 
 constexpr int kStageW = 1024, kStageH = 768;
 constexpr int kTiles = 300, kColumns = 6;
@@ -112,12 +115,6 @@ FormScene& bitmapScene() {
     return s;
 }
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void BM_DragFrameTiles(benchmark::State& state) {
     FormScene& s = tilesScene();
     for (auto _ : state) {
@@ -179,17 +176,8 @@ void BM_Ratios(benchmark::State& state) {
     double drag = 0, floor = 0;
     int turn = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 20; ++i, ++turn) {
-            FormScene& first = turn % 2 ? tiles : cached;
-            FormScene& second = turn % 2 ? cached : tiles;
-            const double t0 = cpuSeconds();
-            first.dragFrame();
-            const double t1 = cpuSeconds();
-            second.dragFrame();
-            const double t2 = cpuSeconds();
-            (turn % 2 ? drag : floor) += t1 - t0;
-            (turn % 2 ? floor : drag) += t2 - t1;
-        }
+        for (int i = 0; i < 20; ++i, ++turn)
+            timeInTurns(turn, drag, floor, [&] { tiles.dragFrame(); }, [&] { cached.dragFrame(); });
         benchmark::ClobberMemory();
     }
     const double frames = double(state.iterations()) * 20;

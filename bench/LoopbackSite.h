@@ -6,32 +6,23 @@
 // `local` pointing at it in an open login session, its working folder in a
 // temporary folder.
 
-#include "app/ApiSettings.h"
-#include "app/ServiceRegistry.h"
-#include "app/TabletLocal.h"
-#include "runtime/core/Scheduler.h"
-#include "runtime/io/Files.h"
-
-#include <httplib.h>
+#include "../tests/src/LoopbackSite.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 
-#include <chrono>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
 
 namespace bench {
 
-class LoopbackSite {
+class LoopbackSite : public loopback::LoopbackSite {
 public:
     // Keys: "config:" + type, "book:" + ISBN, or a path below the site root.
     explicit LoopbackSite(std::map<std::string, std::string> documents) : documents_(std::move(documents)) {
-        auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        server().Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string path = req.path.substr(1);
             const std::string key = path == "api/getConfig.php"           ? "config:" + req.get_param_value("type")
                                     : path == "api/getBookDefinition.php" ? "book:" + req.get_param_value("isbn")
@@ -42,40 +33,19 @@ public:
                 return;
             }
             res.set_content(it->second, "application/octet-stream");
-        };
-        server_.Get("/(.*)", handler);
+        });
         // Replies without Nagle's delay, as the demo server sends them.
-        server_.set_tcp_nodelay(true);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-
-        TabletLocal::Options options;
-        options.settings = ApiSettings::fromSiteRoot(siteRoot());
-        options.appFolder = options.storageFolder = options.documentsFolder = storage_;
-        platform_ = std::make_shared<TabletLocal>(options);
-        platform_->session().open("0123456789abcdef0123456789abcdef");
-        ::local = platform_;
+        server().set_tcp_nodelay(true);
+        start();
+        installPlatform();
     }
-    ~LoopbackSite() {
-        ::local.reset();
-        server_.stop();
-        thread_.join();
-        rt::Files::removeFolder(storage_);
-    }
-    LoopbackSite(const LoopbackSite&) = delete;
-    LoopbackSite& operator=(const LoopbackSite&) = delete;
+    ~LoopbackSite() { stop(); }
 
-    std::string siteRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    std::string workingFolder() const { return platform_->workingDirectory(); }
+    std::string workingFolder() const { return platform()->workingDirectory(); }
 
 private:
-    std::map<std::string, std::string> documents_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::string storage_ = rt::Files::createTempFolder().value_or("/tmp");
-    std::shared_ptr<TabletLocal> platform_;
+    // Fixed before the server starts: read without a lock.
+    const std::map<std::string, std::string> documents_;
 };
 
 // Runs frames (the clock stays) until done holds or the limit passes; the

@@ -10,6 +10,7 @@
 //   full_frame_vs_floor    a whole frame against QPainter drawing the two
 //                          bare page bitmaps (at most 1.3)
 #include "RenderScene.h"
+#include "TimedInTurns.h"
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DropShadowFilter.h"
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -171,12 +171,6 @@ void BM_DropShadowFilter(benchmark::State& state) {
     }
 }
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The three ratios in one run, each pair taken in turns so that both sides
 // see the same load on the machine.
 void BM_Ratios(benchmark::State& state) {
@@ -189,24 +183,15 @@ void BM_Ratios(benchmark::State& state) {
     double change = 0, alone = 0, cachedMove = 0, bitmapMove = 0, full = 0, floor = 0;
     int flip = 0, step = 0, standInStep = 0;
     // Each pair alternates op by op, and which side goes first, so that
-    // both see the same caches and the same load on the machine.
-    auto pair = [](int turn, double& a, double& b, const auto& doA, const auto& doB) {
-        double t0 = cpuSeconds();
-        if (turn % 2) doA(); else doB();
-        double t1 = cpuSeconds();
-        if (turn % 2) doB(); else doA();
-        double t2 = cpuSeconds();
-        (turn % 2 ? a : b) += t1 - t0;
-        (turn % 2 ? b : a) += t2 - t1;
-    };
+    // both see the same caches.
     int turn = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSmall; ++i, ++turn) {
-            pair(turn, change, alone, [&] { changeControl(s, flip); repaint(*s.stage); }, [&] { area.change(); });
-            pair(turn, cachedMove, bitmapMove, [&] { movePanel(s, step); repaint(*s.stage); },
+            timeInTurns(turn, change, alone, [&] { changeControl(s, flip); repaint(*s.stage); }, [&] { area.change(); });
+            timeInTurns(turn, cachedMove, bitmapMove, [&] { movePanel(s, step); repaint(*s.stage); },
                  [&] { movePanel(standIn, standInStep); repaint(*standIn.stage); });
         }
-        pair(turn++, full, floor, [&] { QPainter p(&target()); s.stage->renderTo(p); }, [&] { drawFloor(s); });
+        timeInTurns(turn++, full, floor, [&] { QPainter p(&target()); s.stage->renderTo(p); }, [&] { drawFloor(s); });
         benchmark::ClobberMemory();
     }
     state.counters["control_vs_area"] = change / alone;

@@ -39,7 +39,7 @@ ContentServer::ContentServer(const ServerSettings& settings, Log& log)
     : _settings(settings), _log(log), _store(checkedDataFolder(settings)), _accounts(_store),
       _sessions(_store, settings.sessionIdleSeconds),
       _throttle(settings.signInLimits, settings.signInClock), _profiles(_store), _pageData(_store),
-      _site(settings.site, log), _files(_site.publicRoot()),
+      _site(settings.site, log), _files(_site.publicRoot(), settings.staticBytesPerSecond),
       _api(_site, _accounts, _sessions, _throttle, _profiles, _pageData, log, settings.uploadLimit),
       _http(std::make_unique<HttpServer>(settings.connections))
 {
@@ -108,6 +108,7 @@ bool ContentServer::run()
 
 void ContentServer::stop()
 {
+    _files.stop();
     {
         std::lock_guard lock(_stateMutex);
         _stopRequested = true;

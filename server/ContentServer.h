@@ -27,6 +27,7 @@ struct ServerSettings {
     int port = 0; // 0 picks a free port
     long sessionIdleSeconds = 1800;
     std::size_t uploadLimit = 32u * 1024u * 1024u;
+    std::size_t staticBytesPerSecond = 0; // 0: static files at full speed
     ConnectionLimits connections;
     SignInThrottle::Limits signInLimits;
     SignInThrottle::Clock signInClock; // none: the steady clock

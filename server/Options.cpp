@@ -24,6 +24,7 @@ std::string Options::usage()
     return "usage:\n"
            "  content-server serve --site DIR --data DIR [--host ADDRESS] [--port N]\n"
            "                       [--session-idle SECONDS] [--upload-limit BYTES]\n"
+           "                       [--static-rate KIB_PER_S]\n"
            "  content-server adduser NAME --data DIR   (password on standard input)\n"
            "  content-server expire-sessions --data DIR\n";
 }
@@ -81,6 +82,12 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             if (!readNumber(value, std::size_t{1}, std::numeric_limits<std::size_t>::max() / 2,
                             options.uploadLimit)) {
                 error = "--upload-limit takes a positive number of bytes";
+                return std::nullopt;
+            }
+        } else if (serving && flag == "--static-rate") {
+            if (!readNumber(value, std::size_t{1}, MAX_STATIC_RATE_KIB, options.staticRateKiB)) {
+                error = "--static-rate takes a number of KiB per second from 1 to " +
+                        std::to_string(MAX_STATIC_RATE_KIB);
                 return std::nullopt;
             }
         } else {

@@ -48,7 +48,15 @@ bool boundRanges(httplib::Ranges& ranges, std::size_t size)
 
 } // namespace
 
-StaticFiles::StaticFiles(std::filesystem::path root) : _root(std::move(root)) {}
+StaticFiles::StaticFiles(std::filesystem::path root, std::size_t bytesPerSecond)
+    : _root(std::move(root)), _pace(std::make_shared<TransferPace>(bytesPerSecond))
+{
+}
+
+void StaticFiles::stop()
+{
+    _pace->stop();
+}
 
 std::optional<std::filesystem::path> StaticFiles::resolve(std::string_view requestPath) const
 {
@@ -99,17 +107,25 @@ int StaticFiles::serve(const httplib::Request& request, httplib::Response& respo
         response.set_content("", ContentTypes::of(*file));
         return response.status;
     }
+    // The library calls the provider on this request's own thread, so a paced
+    // reply holds only its own connection.
+    auto pace = _pace;
+    auto sent = std::make_shared<std::size_t>(0);
     response.set_content_provider(
         size, ContentTypes::of(*file),
-        [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            std::string buffer(std::min(length, CHUNK), '\0');
+        [stream, pace, sent, start = TransferPace::Clock::now()](std::size_t offset, std::size_t length,
+                                                                  httplib::DataSink& sink) {
+            std::string buffer(pace->chunk(std::min(length, CHUNK)), '\0');
             stream->clear();
             stream->seekg(static_cast<std::streamoff>(offset));
             stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const auto got = static_cast<std::size_t>(stream->gcount());
             if (got == 0)
                 return false; // the file shrank while being served
-            return sink.write(buffer.data(), got);
+            if (!sink.write(buffer.data(), got))
+                return false;
+            *sent += got;
+            return !pace->paced() || pace->waitUntilDue(start, *sent);
         });
     return response.status;
 }

@@ -89,6 +89,7 @@ int serve(const Options& options)
     settings.port = options.port;
     settings.sessionIdleSeconds = options.sessionIdleSeconds;
     settings.uploadLimit = options.uploadLimit;
+    settings.staticBytesPerSecond = options.staticRateKiB * 1024u;
     ContentServer server(settings, log);
     if (server.bind() < 0) {
         std::cerr << "content-server: cannot listen on " << options.host << " port " << options.port << '\n';

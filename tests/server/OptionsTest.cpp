@@ -7,7 +7,7 @@ TEST(Options, ParsesEachCommand)
 {
     std::string error;
     auto serve = Options::parse({"serve", "--site", "s", "--data", "d", "--host", "::1", "--port", "0",
-                                 "--session-idle", "60", "--upload-limit", "1024"},
+                                 "--session-idle", "60", "--upload-limit", "1024", "--static-rate", "64"},
                                 error);
     ASSERT_TRUE(serve) << error;
     EXPECT_EQ(serve->command, Options::Command::Serve);
@@ -17,6 +17,7 @@ TEST(Options, ParsesEachCommand)
     EXPECT_EQ(serve->port, 0);
     EXPECT_EQ(serve->sessionIdleSeconds, 60);
     EXPECT_EQ(serve->uploadLimit, 1024u);
+    EXPECT_EQ(serve->staticRateKiB, 64u);
 
     auto defaults = Options::parse({"serve", "--site", "s", "--data", "d"}, error);
     ASSERT_TRUE(defaults);
@@ -24,6 +25,7 @@ TEST(Options, ParsesEachCommand)
     EXPECT_EQ(defaults->port, 8750);
     EXPECT_EQ(defaults->sessionIdleSeconds, 1800);
     EXPECT_EQ(defaults->uploadLimit, 32u * 1024u * 1024u);
+    EXPECT_EQ(defaults->staticRateKiB, 0u);
 
     auto add = Options::parse({"adduser", "demo", "--data", "d"}, error);
     ASSERT_TRUE(add);
@@ -45,6 +47,10 @@ TEST(Options, RefusesBadCommandLines)
         {"serve", "--site", "s", "--data", "d", "--session-idle", "0"},
         {"serve", "--site", "s", "--data", "d", "--upload-limit", "-1"},
         {"serve", "--site", "s", "--data", "d", "--port"},
+        {"serve", "--site", "s", "--data", "d", "--static-rate", "0"},
+        {"serve", "--site", "s", "--data", "d", "--static-rate", "1048577"},
+        {"serve", "--site", "s", "--data", "d", "--static-rate", "fast"},
+        {"expire-sessions", "--data", "d", "--static-rate", "64"},
         {"adduser", "--data", "d"},
         {"adduser", "demo"},
         {"adduser", "demo", "--data", "d", "--site", "s"},

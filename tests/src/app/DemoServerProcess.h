@@ -1,8 +1,8 @@
 #pragma once
 
 // The demo content server for end-to-end tests: started on a free port with
-// the sample site of the build, a copy of it with some files replaced, or an
-// empty site, and a data folder of its own; the paths are found from the test executable's folder (<build>/tests).
+// the sample site of the build, a copy of it with some files replaced or
+// removed, or an empty site, and a data folder of its own; the paths are found from the test executable's folder (<build>/tests).
 // DemoServerSuite shares one server among the tests of a suite.
 
 #include "runtime/io/Files.h"
@@ -34,6 +34,10 @@ public:
         // Files of the sample site replaced (path below the site folder,
         // text): the server then serves a copy of the site.
         std::vector<std::pair<std::string, std::string>> replaced;
+        // Files of the sample site left out of the copy (paths below the site folder).
+        std::vector<std::string> removed;
+        // A copy even with nothing replaced or removed, for tests that change it while it is served.
+        bool copied = false;
     };
 
     static QString buildFolder() { return QCoreApplication::applicationDirPath() + "/.."; }
@@ -57,13 +61,15 @@ public:
             rt::Files::createFolder(root_ + "/site/public");
             rt::Files::createFolder(root_ + "/site/private");
             served = QString::fromStdString(root_ + "/site");
-        } else if (!options_.replaced.empty()) {
+        } else if (servesCopy()) {
             std::error_code error;
             std::filesystem::copy(site().toStdString(), root_ + "/site", std::filesystem::copy_options::recursive,
                                   error);
             if (error) return false;
             for (const auto& [path, text] : options_.replaced)
                 if (!(std::ofstream(root_ + "/site/" + path, std::ios::binary | std::ios::trunc) << text)) return false;
+            for (const auto& path : options_.removed)
+                if (!removeFromSite(path)) return false;
             served = QString::fromStdString(root_ + "/site");
         }
         for (const auto& [id, password] : options_.users)
@@ -93,14 +99,24 @@ public:
     // "http://127.0.0.1:PORT/"
     const std::string& siteRoot() const { return siteRoot_; }
 
+    // Takes a file out of the served copy of the site, also while it is served.
+    bool removeFromSite(const std::string& path) const {
+        std::error_code error;
+        return servesCopy() && std::filesystem::remove(root_ + "/site/" + path, error);
+    }
+
     // Ends every open session, as an expiry on the server does.
     bool expireSessions() { return run({"expire-sessions", "--data", data()}); }
 
 private:
     // With the sample site the folder is the data folder itself; an empty
     // site or a copy lies next to its data.
+    bool servesCopy() const {
+        return options_.site == Site::Sample &&
+               (options_.copied || !options_.replaced.empty() || !options_.removed.empty());
+    }
     QString data() const {
-        const bool ownSite = options_.site == Site::Empty || !options_.replaced.empty();
+        const bool ownSite = options_.site == Site::Empty || servesCopy();
         return QString::fromStdString(ownSite ? root_ + "/data" : root_);
     }
     bool run(const QStringList& arguments, const std::string& input = {}) const {

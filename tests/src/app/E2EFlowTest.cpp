@@ -7,7 +7,7 @@
 // toolbar's home button exists) saving the profile once on the server, and
 // the back key saving before it quits.
 #include "CoreTestSite.h"
-#include "DemoServerProcess.h"
+#include "DemoShelfSuite.h"
 
 #include "app/EBook.h"
 #include "app/_Bookshelf.h"
@@ -40,15 +40,13 @@ namespace {
 
 using core_test::StartUp;
 using core_test::TestSite;
-using reader_test::DemoServerSuite;
+using reader_test::DemoShelfSuite;
+using reader_test::LIMIT_MS;
 
-const std::string DEMO_USER = "demo";
-const std::string DEMO_PASSWORD = "demo-reader";
 const std::string LIGHTHOUSE = "9789990100013";
 const std::string CLOUDS = "9789990100020";
 const std::string KITE = "9789990100044";
 const std::string NOT_ON_SHELF = "9780000000000";
-constexpr std::int64_t LIMIT_MS = 5000;
 
 // The sample settings with another flow element.
 std::string publishWith(const std::string& flow) {
@@ -84,25 +82,8 @@ std::string openISBN() {
 
 bool shelfShown() { return bookmenu && ground::inited() && ground::contains(bookmenu) && bookmenu->enabled(); }
 
-class E2EFlow : public DemoServerSuite<E2EFlow> {
+class E2EFlow : public DemoShelfSuite<E2EFlow> {
 protected:
-    void SetUp() override { requireServer(); }
-
-    // Signs in through the relay and runs the start-up to its first screen.
-    static void startUp(StartUp& s) {
-        s.signIn(DEMO_USER, DEMO_PASSWORD);
-        ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
-        ASSERT_TRUE(s.runToReader());
-        s.driver.runFrames(3);
-    }
-    // Frames go on (page loads step on them) until done holds.
-    static bool runUntil(StartUp& s, const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            s.driver.advance(17);
-            s.waitFor(done, 10);
-        }
-        return done();
-    }
     static bool viewIn() {
         auto window = focusedWindow();
         return window && !window->changing();

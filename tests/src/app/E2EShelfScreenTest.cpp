@@ -4,7 +4,7 @@
 // book model looks for them), and a session ended with the shelf up leaving
 // nothing of its flow, screen, covers or title bar behind for the next.
 #include "CoreTestSite.h"
-#include "DemoServerProcess.h"
+#include "DemoShelfSuite.h"
 
 #include "app/EBook.h"
 #include "app/_Bookshelf.h"
@@ -34,24 +34,18 @@ namespace {
 
 using core_test::StartUp;
 using core_test::TestSite;
-using reader_test::DemoServerSuite;
+using reader_test::DemoShelfSuite;
+using reader_test::LIMIT_MS;
 
-const std::string DEMO_USER = "demo";
-const std::string DEMO_PASSWORD = "demo-reader";
 const std::string LIGHTHOUSE = "9789990100013";
 const std::string KITE = "9789990100044";
 const std::string KITE_PAGE_3 = "file:content/little-kite/OEBPS/page03.jpg";
-constexpr std::int64_t LIMIT_MS = 5000;
 
-class E2EShelfScreen : public DemoServerSuite<E2EShelfScreen> {
+class E2EShelfScreen : public DemoShelfSuite<E2EShelfScreen> {
 protected:
-    void SetUp() override { requireServer(); }
-
     static void startUp(StartUp& s) {
-        s.signIn(DEMO_USER, DEMO_PASSWORD);
-        ASSERT_TRUE(s.waitFor([&] { return s.chainLoaded(); }, 30000)) << ::testing::PrintToString(s.logLines());
-        ASSERT_TRUE(s.runToReader());
-        s.driver.runFrames(3);
+        DemoShelfSuite::startUp(s);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(bookmenu && ground::contains(bookmenu));
     }
     // As the server ends a session: the next checked reply ends it here.
@@ -59,13 +53,6 @@ protected:
         ASSERT_TRUE(server()->expireSessions());
         profileManager->bookSession()->reloadMetadata(LIGHTHOUSE);
         ASSERT_TRUE(s.waitFor([&] { return !s.entry().sessionID(); }, 15000));
-    }
-    static bool runUntil(StartUp& s, const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            s.driver.advance(17);
-            s.waitFor(done, 10);
-        }
-        return done();
     }
     static void tap(StartUp& s, const DownloadButton& button) {
         const rt::Point at = button.localToGlobal({button.width() / 2, button.height() / 2});

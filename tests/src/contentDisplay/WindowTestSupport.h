@@ -62,36 +62,23 @@ inline std::string pageJpeg(const std::string& name, int width, int height, int 
     return bytes.toStdString();
 }
 
-class PageSite {
+class PageSite : public loopback::LoopbackSite {
 public:
     explicit PageSite(int imageWidth = 40, int imageHeight = 50) : imageW_(imageWidth), imageH_(imageHeight) {
-        server_.set_keep_alive_max_count(1);
+        server().set_keep_alive_max_count(1);
         // A connection the client opened and left without a request holds
         // the server's stop until this runs out (five seconds by default).
-        server_.set_keep_alive_timeout(1);
-        server_.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        install();
+        server().set_keep_alive_timeout(1);
+        server().Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        start();
+        rt::Files::createFolder(installPlatform()->workingDirectory());
     }
     ~PageSite() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
-        ::local.reset();
+        stop();
         ::publishVariables.reset();
-        rt::Files::removeFolder(storage_);
     }
-    PageSite(const PageSite&) = delete;
-    PageSite& operator=(const PageSite&) = delete;
 
-    std::string siteRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    std::string workingFolder() const { return storage_ + "/" + TabletLocal::WORKING_FOLDER; }
+    std::string workingFolder() const { return storage() + "/" + TabletLocal::WORKING_FOLDER; }
     std::string bookDir(const std::string& folder) const { return siteRoot() + "content/" + folder; }
     static std::string pagePath(const std::string& folder, const std::string& href) {
         return "content/" + folder + "OEBPS/" + href;
@@ -157,14 +144,14 @@ public:
             std::lock_guard lock(mutex_);
             held_.clear();
         }
-        released_.notify_all();
+        wakeWaiting();
     }
     void release(const std::string& path) {
         {
             std::lock_guard lock(mutex_);
             held_.erase(path);
         }
-        released_.notify_all();
+        wakeWaiting();
     }
     int requests(const std::string& path) const {
         std::lock_guard lock(mutex_);
@@ -194,28 +181,14 @@ public:
     }
 
 private:
-    void install() {
-        TabletLocal::Options options;
-        options.settings = ApiSettings::fromSiteRoot(siteRoot());
-        options.appFolder = storage_;
-        options.storageFolder = storage_;
-        options.documentsFolder = storage_;
-        auto platform = std::make_shared<TabletLocal>(options);
-        platform->context()->logger = [] { return ::logger; };
-        platform->context()->messageManager = [] { return ::messageManager; };
-        platform->session().open("0123456789abcdef0123456789abcdef");
-        rt::Files::createFolder(platform->workingDirectory());
-        ::local = platform;
-    }
-
     void answer(const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
         const std::string key = path == "api/getBookDefinition.php" ? "def:" + req.get_param_value("isbn") : path;
         std::unique_lock lock(mutex_);
         ++count_[key];
-        released_.wait(lock, [&] { return stopping_ || held_.count(key) == 0; });
+        const bool released = waitForRelease(lock, [&] { return held_.count(key) == 0; });
         auto it = files_.find(key);
-        if (stopping_ || it == files_.end()) {
+        if (!released || it == files_.end()) {
             res.status = 404;
             return;
         }
@@ -223,13 +196,6 @@ private:
     }
 
     int imageW_, imageH_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::string storage_ = rt::Files::createTempFolder().value_or("");
-    mutable std::mutex mutex_;
-    std::condition_variable released_;
-    bool stopping_ = false;
     std::map<std::string, std::string> files_;
     std::set<std::string> held_;
     std::map<std::string, int> count_;
