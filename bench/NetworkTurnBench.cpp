@@ -5,8 +5,9 @@
 // decoding the same two pictures alone with the platform's image loader.
 // The slide's 50 ms before "afterFlip" pass on the scheduler's hand-driven
 // clock, so they cost no time here. The two are timed in turns on the wall
-// clock (the network is waited for, not computed); the ratio of the medians
-// must stay at or below 1.2, else the program exits 1.
+// clock (the network is waited for, not computed), one right after the other
+// so that the load of a shared machine falls on both alike; the median of the
+// rounds' ratios must stay at or below 1.2, else the program exits 1.
 #include "GeneratedBookSite.h"
 
 #include "app/_Logger.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr int kRounds = 60;
+constexpr int kRounds = 80;
 constexpr int kPageW = 1200, kPageH = 1600;
 
 bool viewShown(const ContentWindow& window) {
@@ -99,7 +100,7 @@ Figures measure() {
     };
 
     Figures figures;
-    std::vector<double> turns, floors;
+    std::vector<double> turns, floors, ratios;
     QElapsedTimer clock;
     for (int i = 0; i < kRounds; ++i) {
         // The spread the turn goes to, odd and even alternately first.
@@ -118,12 +119,13 @@ Figures measure() {
         }
         turns.push_back(turnMs);
         floors.push_back(floorMs);
+        ratios.push_back(turnMs / floorMs);
         ++figures.rounds;
     }
     if (!turns.empty()) {
         figures.turnMs = median(turns);
         figures.floorMs = median(floors);
-        figures.ratio = figures.turnMs / figures.floorMs;
+        figures.ratio = median(ratios);
     }
     window->finalize();
     stage->removeChildren();
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     rt::Scheduler::instance().resetManual();
     const Figures f = measure();
-    std::printf("network turn to drawn frame: %.3f x fetch + decode alone (%.1f ms against %.1f ms, median of %d)\n",
-                f.ratio, f.turnMs, f.floorMs, f.rounds);
+    std::printf("network turn to drawn frame: %.3f x fetch + decode alone (median of %d rounds; %.1f ms against %.1f ms)\n",
+                f.ratio, f.rounds, f.turnMs, f.floorMs);
     return f.rounds == kRounds && f.ratio <= 1.2 ? 0 : 1;
 }
