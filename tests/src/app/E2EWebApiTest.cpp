@@ -40,7 +40,10 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
 class E2EWebApi : public reader_test::DemoServerSuite<E2EWebApi> {
 public:
     static reader_test::DemoServerProcess::Options serverOptions() {
-        return {reader_test::DemoServerProcess::Site::Empty, {{USER, PASSWORD}}, {}};
+        reader_test::DemoServerProcess::Options options;
+        options.site = reader_test::DemoServerProcess::Site::Empty;
+        options.users = {{USER, PASSWORD}};
+        return options;
     }
 
 protected:
