@@ -64,6 +64,7 @@ const std::map<std::string_view, std::string_view>& packages() {
         {"ProfileExporter", "preference"},
         {"ProfileImporter", "preference"},
         {"Cover", "bookmenus"},
+        {"ThumbnailLoader", "display"},
         {"ExtensionSlot", "tools"},
         {"MenuSlot", "tools"},
         {"Panel", "tools"},
