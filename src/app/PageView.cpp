@@ -4,7 +4,8 @@
 #include "display/Bookmark.h"
 #include "display/BookmarkView.h"
 #include "display/PagesViewMode.h"
-#include "display/ThumbnailView.h"
+#include "app/makeThumbnailView.h"
+#include "display/ViewForm.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
 #include "framework/core/create.h"
@@ -59,9 +60,9 @@ void PageView::_putThumbnailView(const std::shared_ptr<IBook>& book, const std::
         _thumbnailView->removeListenersOf(this);
         if (_thumbnailView->parent() == this) removeChild(_thumbnailView.get());
     }
-    _thumbnailView = std::dynamic_pointer_cast<ThumbnailView>(_thumbnailViews.getItem(key));
+    _thumbnailView = std::dynamic_pointer_cast<ViewForm>(_thumbnailViews.getItem(key));
     if (!_thumbnailView) {
-        _thumbnailView = create<ThumbnailView>(book);
+        _thumbnailView = makeThumbnailView(book);
         _thumbnailView->hide();
         _thumbnailViews.addItem(_thumbnailView, key);
     }
@@ -105,7 +106,7 @@ void PageView::setCacheCount(int count) {
 // --- Showing and hiding ---
 
 void PageView::_toFront() {
-    if (auto* layer = parent()) layer->setChildIndex(this, layer->numChildren() - 1);
+    if (auto* layer = parent()) layer->setChildIndex(self(), layer->numChildren() - 1);
 }
 
 void PageView::showPages() {

@@ -100,11 +100,12 @@ void Bookmark::_configUI() {
     addChild(_num);
     _h = _num->y() + NUM_HEIGHT;
 
+    // In the row, over its thumbnails, so a tap on the frame is a tap on
+    // the row: at x 8 + width x (pages - 1) - 1, y 25 + half the height of
+    // the tile.
     _focusDisplay = std::make_shared<rt::Shape>();
-    _focusDisplay->setMouseEnabled(false);
-    _focusDisplay->setPosition(SPAN + _thumbWidth * (static_cast<double>(_pages.size()) - 1) - 1,
-                               CAPTION_HEIGHT + _thumbHeight / 2);
-    addChild(_focusDisplay);
+    _focusDisplay->setPosition(_thumbWidth * (static_cast<double>(_pages.size()) - 1) - 1, _thumbHeight / 2);
+    _container->addChild(_focusDisplay);
 
     _btnDelete = themeGraphicButton(DELETE_ID);
     _btnDelete->setPosition(_w - SPAN, DELETE_Y);
