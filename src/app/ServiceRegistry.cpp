@@ -12,6 +12,7 @@
 #include "app/_PublishVariables.h"
 #include "app/_StandardFlow.h"
 #include "app/_StandardMenu.h"
+#include "display/ThumbnailCollection.h"
 #include "framework/core/IObject.h"
 #include "framework/forms/IFormsManager.h"
 #include "framework/net/XMLLoader.h"
@@ -36,7 +37,7 @@ std::shared_ptr<_StandardFlow> flow;
 std::shared_ptr<EBook> reader;
 std::shared_ptr<_ProfileManager> profileManager;
 std::shared_ptr<_StandardMenu> bookmenu;
-std::shared_ptr<IObject> thumbnails;
+std::shared_ptr<ThumbnailCollection> thumbnails;
 
 void resetSessionServices() {
     logger.reset();

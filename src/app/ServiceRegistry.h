@@ -19,6 +19,7 @@ class _MessageManager;
 class _Bookshelf;
 class _ProfileManager;
 class _PublishVariables;
+class ThumbnailCollection;
 
 // The package-level service variables. Each is written by its creator and
 // read directly by whoever needs the service; a variable holds the newest
@@ -47,9 +48,8 @@ extern std::shared_ptr<EBook> reader;
 extern std::shared_ptr<_ProfileManager> profileManager;
 // The bookshelf screen, made by the flow when it starts.
 extern std::shared_ptr<_StandardMenu> bookmenu;
-// Services of later parts, held by their release contract until their
-// classes exist.
-extern std::shared_ptr<IObject> thumbnails;
+// The page thumbnails of the thumbnail view built last.
+extern std::shared_ptr<ThumbnailCollection> thumbnails;
 
 // Empties the variables of a login session's services (all but the three
 // program-wide ones above), in the order they are declared.

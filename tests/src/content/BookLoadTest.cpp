@@ -100,8 +100,9 @@ TEST_F(BookLoadTest, TheSampleBookBecomesReady) {
     EXPECT_EQ(toc->title(), "A Year at the Lighthouse");
     EXPECT_EQ(toc->navPointsCount(), 12);
     EXPECT_EQ(toc->getNavPointsByLevel(1)->size(), 3u);
-    EXPECT_EQ(toc->getNavPointsByLevel(2)->size(), 9u);
-    EXPECT_EQ(toc->getNavPointsByLevel(3)->size(), 0u);
+    EXPECT_EQ(toc->getNavPointsByLevel(2)->size(), 7u);
+    EXPECT_EQ(toc->getNavPointsByLevel(3)->size(), 2u);
+    EXPECT_EQ(toc->getNavPointsByLevel(4)->size(), 0u);
     EXPECT_FALSE(toc->getNavPointsByLevel(0));
     EXPECT_FALSE(toc->getNavPointsByType(1));
     auto nested = toc->getNavPointByOrder(5);

@@ -8,10 +8,13 @@
 
 #include "../bookmenus/ShelfTestSupport.h"
 
+#include "content/TOC.h"
 #include "display/ThumbnailLoader.h"
 #include "framework/content/IPaper.h"
 
 #include <QImage>
+
+#include <fstream>
 
 #include <string>
 
@@ -36,6 +39,17 @@ inline std::string package(int pages, int width = 1024, int height = 1448) {
            "<reference type=\"cover\" title=\"Cover\" href=\"page01.jpg\"/></guide></package>";
 }
 
+// A navPoint of the table of contents, its sub-entries given as text.
+inline std::string entry(const std::string& id, const std::string& label, int page, const std::string& children = "") {
+    const std::string n = (page < 10 ? "0" : "") + std::to_string(page);
+    return "<navPoint id=\"" + id + "\" playOrder=\"" + std::to_string(page) + "\"><navLabel><text>" + label +
+           "</text></navLabel><content src=\"page" + n + ".jpg\"/>" + children + "</navPoint>";
+}
+inline std::string toc(const std::string& entries) {
+    return "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\"><docTitle><text>Test book</text>"
+           "</docTitle><navMap>" + entries + "</navMap></ncx>";
+}
+
 struct PageIndexSession : shelf_test::ShelfSession {
     // Copies the sample book's thumbnails into the application folder.
     void copyThumbnails(const shelf_test::SampleBook& sample, int pages) {
@@ -54,6 +68,31 @@ struct PageIndexSession : shelf_test::ShelfSession {
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(color);
         EXPECT_TRUE(image.save(QString::fromStdString(target.string()), "JPG"));
+    }
+    // A book in the folder (relative to the application folder) with that
+    // package and table of contents, its contents loaded.
+    std::shared_ptr<Book> bookWithContents(const std::string& bookFolder, const std::string& packageText,
+                                           const std::string& tocText) {
+        const auto file = std::filesystem::path(folder) / bookFolder / "OEBPS/toc.xml";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << tocText;
+        auto made = book(bookFolder, "9780000000001", packageText);
+        loadContents(made, bookFolder + "OEBPS/toc.xml");
+        return made;
+    }
+    // The sample book with its thumbnails and its contents.
+    std::shared_ptr<Book> sampleBookWithContents(const shelf_test::SampleBook& sample, int pages) {
+        copyThumbnails(sample, pages);
+        const std::string tocFile = std::string("public/content/") + sample.dir + "OEBPS/toc.xml";
+        copy("site/" + tocFile, tocFile);
+        auto made = sampleBook(sample);
+        loadContents(made, tocFile);
+        return made;
+    }
+    void loadContents(const std::shared_ptr<Book>& of, const std::string& file) {
+        auto contents = std::dynamic_pointer_cast<TOC>(of->toc());
+        contents->load(rt::Request(file));
+        EXPECT_TRUE(driver.waitUntil([&] { return !contents->xml().isNull(); })) << file;
     }
     std::shared_ptr<IPaper> paper(const std::shared_ptr<Book>& of, const std::string& id) const {
         return std::dynamic_pointer_cast<IPaper>(of->getItemById(id));
