@@ -4,8 +4,7 @@
 #include "display/Bookmark.h"
 #include "display/BookmarkView.h"
 #include "display/PagesViewMode.h"
-#include "app/makeThumbnailView.h"
-#include "display/ViewForm.h"
+#include "display/ThumbnailView.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
 #include "framework/core/create.h"
@@ -60,9 +59,9 @@ void PageView::_putThumbnailView(const std::shared_ptr<IBook>& book, const std::
         _thumbnailView->removeListenersOf(this);
         if (_thumbnailView->parent() == this) removeChild(_thumbnailView.get());
     }
-    _thumbnailView = std::dynamic_pointer_cast<ViewForm>(_thumbnailViews.getItem(key));
+    _thumbnailView = std::dynamic_pointer_cast<ThumbnailView>(_thumbnailViews.getItem(key));
     if (!_thumbnailView) {
-        _thumbnailView = makeThumbnailView(book);
+        _thumbnailView = create<ThumbnailView>(book);
         _thumbnailView->hide();
         _thumbnailViews.addItem(_thumbnailView, key);
     }

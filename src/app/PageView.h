@@ -10,7 +10,7 @@ class BookmarkView;
 class CommandEvent;
 class IBook;
 class IContentWindow;
-class ViewForm;
+class ThumbnailView;
 namespace rt { class Event; }
 
 // The page index over the windows track: the thumbnail view and the
@@ -41,7 +41,7 @@ public:
 
     bool isPagesVisible() const;
     bool isBookmarkVisible() const;
-    const std::shared_ptr<ViewForm>& thumbnailView() const { return _thumbnailView; }
+    const std::shared_ptr<ThumbnailView>& thumbnailView() const { return _thumbnailView; }
     const std::shared_ptr<BookmarkView>& bookmarkView() const { return _bookmarkView; }
     const std::shared_ptr<IBook>& book() const { return _book; }
     // 1 to 20 for both caches; another value is reported and changes nothing.
@@ -69,7 +69,7 @@ private:
     void handlerBookmarkAdd(CommandEvent& event);
 
     std::shared_ptr<IBook> _book;
-    std::shared_ptr<ViewForm> _thumbnailView;
+    std::shared_ptr<ThumbnailView> _thumbnailView;
     std::shared_ptr<BookmarkView> _bookmarkView;
     MediaCacher _thumbnailViews{CACHE_SIZE};
     MediaCacher _bookmarkViews{CACHE_SIZE};

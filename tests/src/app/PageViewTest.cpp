@@ -8,7 +8,7 @@
 #include "app/PageView.h"
 #include "display/Bookmark.h"
 #include "display/BookmarkView.h"
-#include "display/ViewForm.h"
+#include "display/ThumbnailView.h"
 #include "framework/events/BookmarkEvent.h"
 #include "framework/events/ClipEvent.h"
 #include "framework/events/Commands.h"
