@@ -53,10 +53,12 @@ void PaperClip::_configUI() {
     UIObject::_configUI();
     // The tile and the caption's touch area take the touches.
     setMouseEnabled(false);
-    _fakePages = std::make_shared<rt::Sprite>();
-    _fakePages->setMouseEnabled(false);
-    _fakePages->setVisible(false);
-    addChild(_fakePages);
+    if (_isChapter()) {
+        _fakePages = std::make_shared<rt::Sprite>();
+        _fakePages->setMouseEnabled(false);
+        _fakePages->setVisible(false);
+        addChild(_fakePages);
+    }
     _caption = std::make_shared<rt::TextField>();
     _caption->setSelectable(false);
     _caption->setMouseEnabled(false);
@@ -67,15 +69,16 @@ void PaperClip::_configUI() {
     _num->setMouseEnabled(false);
     _num->setHeight(NUM_FIELD_HEIGHT);
     addChild(_num);
-    _container = std::make_shared<rt::Sprite>();
-    _container->setMouseEnabled(false);
-    _container->setVisible(false);
-    addChild(_container);
-    _mask = std::make_shared<rt::Sprite>();
-    _mask->setMouseEnabled(false);
-    addChild(_mask);
-    _container->setMask(_mask);
     if (_isChapter()) {
+        // Only a chapter holds clips: the other entries make none of its parts.
+        _container = std::make_shared<rt::Sprite>();
+        _container->setMouseEnabled(false);
+        _container->setVisible(false);
+        addChild(_container);
+        _mask = std::make_shared<rt::Sprite>();
+        _mask->setMouseEnabled(false);
+        addChild(_mask);
+        _container->setMask(_mask);
         _captionButton = std::make_shared<rt::Sprite>();
         addChild(_captionButton);
     }
@@ -157,7 +160,7 @@ void PaperClip::setExpanded(bool value) {
 }
 
 void PaperClip::addClip(const std::shared_ptr<PaperClip>& clip) {
-    if (!clip || finalized()) return;
+    if (!clip || !_container || finalized()) return;
     _clips.push_back(clip);
     _container->addChild(clip);
 }
@@ -246,18 +249,22 @@ void PaperClip::_layout() {
     if (_loader) _loader->setPosition(SPAN, tileY);
     _num->setPosition(SPAN, numY);
     if (_num->width() != tw) _num->setWidth(tw);
-    _container->setVisible(open);
-    _fakePages->setVisible(closed);
-    if (_drawnStack != stack) _drawFakePages(SPAN, tileY);
-    if (_captionButton && (_captionButton->width() != captionW || _captionButton->height() != CAPTION_HEIGHT)) {
+    if (_container) _container->setVisible(open);
+    if (_fakePages) {
+        _fakePages->setVisible(closed);
+        if (_drawnStack != stack) _drawFakePages(SPAN, tileY);
+    }
+    if (_captionButton && _captionButtonW != captionW) {
+        _captionButtonW = captionW;
         auto& g = _captionButton->graphics();
         g.clear();
         g.beginFill(0, 0);
         g.drawRect(SPAN, 0, captionW, CAPTION_HEIGHT);
         g.endFill();
     }
-    if (_drawnW != w || _drawnH != h) _drawBackground();
-    if (_maskW != w || _maskH != h) _drawMask();
+    // A sub-entry without sub-entries has no background of its own.
+    if ((_drawnW != w || _drawnH != h) && (_isChapter() || _level == 1)) _drawBackground();
+    if (_mask && (_maskW != w || _maskH != h)) _drawMask();
 }
 
 void PaperClip::_drawFakePages(double tileX, double tileY) {

@@ -116,4 +116,5 @@ private:
     double _maskW = -1;
     double _maskH = -1;
     int _drawnStack = -1;
+    double _captionButtonW = -1;
 };

@@ -141,6 +141,8 @@ void ThumbnailView::_arrangeClips() {
     const double w = _bodyArea.width;
     const double h = _bodyArea.height;
     double at = PaperClip::SPAN;
+    // The clips' own sizes give the extent: their content stays inside them.
+    _content = {};
     for (const auto& clip : _clips) {
         clip->setSize(w, h);
         if (fullDisplay()) {
@@ -150,6 +152,9 @@ void ThumbnailView::_arrangeClips() {
             clip->setPosition(at, 0);
             at += clip->width() + PaperClip::SPAN;
         }
+        _content = _content.united({clip->x(), clip->y(), clip->width(), clip->height()});
     }
     _updateScrollRect();
 }
+
+rt::Rect ThumbnailView::_bodyContentBounds() const { return _content; }

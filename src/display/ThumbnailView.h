@@ -34,6 +34,7 @@ protected:
     void _clearListeners() override;
     void _destoryUI() override;
     void _arrangeBody() override;
+    rt::Rect _bodyContentBounds() const override;
 
 private:
     // None for an entry that names no page of the book.
@@ -49,4 +50,6 @@ private:
     std::vector<std::shared_ptr<PaperClip>> _clips;
     // Every clip the view listens to, nested ones too.
     std::vector<std::weak_ptr<PaperClip>> _heard;
+    // The clips' extent, as last arranged.
+    rt::Rect _content;
 };

@@ -289,11 +289,16 @@ void UForm::setScrollY(double value) {
     _container->setY(std::clamp(_scrollRect.bottom() - value, _scrollRect.top(), _scrollRect.bottom()));
 }
 
-void UForm::_updateScrollRect() {
-    if (!_container) return;
+rt::Rect UForm::_bodyContentBounds() const {
     // The children's bounds: the body's own mask would clip them to the body.
     rt::Rect content;
     for (const auto& child : _container->children()) content = content.united(child->getBounds(_container.get()));
+    return content;
+}
+
+void UForm::_updateScrollRect() {
+    if (!_container) return;
+    const rt::Rect content = _bodyContentBounds();
     _scrollRect = {_bodyArea.x, _bodyArea.y, 0, 0};
     if (_horizontalMove) {
         const double left = std::min(_bodyArea.x, _bodyArea.right() - content.right());

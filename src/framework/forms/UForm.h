@@ -95,6 +95,10 @@ protected:
     void _draw() override;
     // Recomputes the scroll range after the body's content changed.
     void _updateScrollRect();
+    // The extent of the body's content in the body's coordinates: the
+    // children's bounds. A subclass that knows it already says so, since
+    // measuring a large body on every resize is costly.
+    virtual rt::Rect _bodyContentBounds() const;
     void _drawHandle();
     void _drawMask();
 
