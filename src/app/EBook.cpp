@@ -71,7 +71,7 @@ void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
 
     _resourceIndex = std::make_shared<ResourcesView>();
     addToInterface(_resourceIndex);
-    _pagesIndex = std::make_shared<PageView>();
+    _pagesIndex = create<PageView>();
     addToInterface(_pagesIndex);
 
     _housebarTransitionContainer = std::make_shared<rt::Sprite>();
@@ -268,6 +268,8 @@ void EBook::finalize() {
     }
     removeFromInterface(_resourceIndex);
     removeFromInterface(_pagesIndex);
+    // With every view it keeps: their tiles, thumbnails and registrations.
+    if (_pagesIndex) _pagesIndex->finalize();
     if (_housebar) _housebar->finalize();
     removeFromInterface(_housebarTransitionContainer);
     _popup.reset();
