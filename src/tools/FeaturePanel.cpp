@@ -84,6 +84,8 @@ void FeaturePanel::_arrange() {
     if (!_distributedPanel) return;
     _distributedPanel->setPosition(0, 0);
     _distributedPanel->setSize(_w, _h);
+    // The toolbar is laid out whole, at once.
+    _distributedPanel->render();
 }
 
 // The frame draws everything.

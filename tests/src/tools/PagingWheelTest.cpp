@@ -28,6 +28,8 @@ struct Wheel : toolbar_test::ToolbarSession {
     std::shared_ptr<PagingController> wheel = create<PagingController>();
 
     explicit Wheel(const std::string& tokens = TEN, int playSize = 2, int start = 0) {
+        // The groove comes from the theme's library.
+        CompiledGraphics::registerInto(graphics);
         wheel->setSize(200, 33);
         wheel->setPosition(X, Y);
         ground::addChild(wheel);
