@@ -25,11 +25,12 @@ struct Wheel : toolbar_test::ToolbarSession {
     static constexpr double Y = 300;
     std::shared_ptr<Book> book;
     std::shared_ptr<INeedle> needle;
-    std::shared_ptr<PagingController> wheel = create<PagingController>();
+    std::shared_ptr<PagingController> wheel;
 
     explicit Wheel(const std::string& tokens = TEN, int playSize = 2, int start = 0) {
         // The groove comes from the theme's library.
         CompiledGraphics::registerInto(graphics);
+        wheel = create<PagingController>();
         wheel->setSize(200, 33);
         wheel->setPosition(X, Y);
         ground::addChild(wheel);

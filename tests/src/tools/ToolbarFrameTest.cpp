@@ -4,7 +4,10 @@
 #include "PagingTestSupport.h"
 #include "ToolbarTestSupport.h"
 
+#include "app/commander.h"
 #include "display/ExpandButton.h"
+#include "framework/events/CommandState.h"
+#include "framework/events/Commands.h"
 #include "framework/events/DistributedPanelEvent.h"
 #include "tools/DistributedCrumb.h"
 #include "tools/DistributedPanel.h"
@@ -22,12 +25,13 @@ constexpr double STAGE_W = 1024;
 constexpr double TOOLBAR_Y = 768 - 92;
 
 struct Toolbar : toolbar_test::ToolbarSession {
-    std::shared_ptr<FeaturePanel> bar = create<FeaturePanel>();
+    std::shared_ptr<FeaturePanel> bar;
     std::vector<std::string> heard;
 
     Toolbar() {
         // The panels' buttons come from the theme's library.
         CompiledGraphics::registerInto(graphics);
+        bar = create<FeaturePanel>();
         bar->setSize(STAGE_W, 92);
         bar->setY(TOOLBAR_Y);
         ground::addChild(bar);
@@ -217,6 +221,48 @@ TEST(ToolbarFrameTest, TheGripAnnouncesItsClickAndNothingElseHappens) {
     EXPECT_EQ(t.heard, std::vector<std::string>{DistributedPanelEvent::CLICK_HANDLE});
     EXPECT_EQ(t.order(), "EPN");
     EXPECT_FALSE(t.frame()->split());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolbarFrameTest, TheResourceListButtonFollowsTheIndexAndTheListTabsTheirOwnTaps) {
+    Toolbar t;
+    auto& paging = *t.bar->pagingPanel();
+    const struct {
+        const char* step;
+        std::string resourceList, bookmarkList, pageList;
+    } steps[] = {
+        {"index shown", "1", "0", "0"},
+        {"bookmark list tapped", "1", "1", "0"},
+        {"index hidden", "0", "1", "0"},
+        {"page list tapped", "0", "1", "1"},
+        {"resource list tapped", "1", "1", "1"},
+        {"resource list tapped again", "0", "1", "1"},
+    };
+    auto tap = [&](const std::shared_ptr<GraphicButton>& button) {
+        const rt::Point p = button->localToGlobal({0, 0});
+        t.driver.click(p.x, p.y);
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const std::string step = s.step;
+        if (step == "index shown") commander::dispatchCommand(Commands::RESOURCE_LIST, CommandState::STANDBY);
+        if (step == "index hidden") commander::dispatchCommand(Commands::RESOURCE_LIST, CommandState::REST);
+        if (step == "bookmark list tapped") tap(paging.bookmarkListButton());
+        if (step == "page list tapped") tap(paging.pageListButton());
+        if (step.starts_with("resource list tapped")) tap(paging.resourceListButton());
+        auto down = [](const std::shared_ptr<GraphicButton>& b) { return b->activited() ? "1" : "0"; };
+        EXPECT_EQ(down(paging.resourceListButton()), s.resourceList);
+        EXPECT_EQ(down(paging.bookmarkListButton()), s.bookmarkList);
+        EXPECT_EQ(down(paging.pageListButton()), s.pageList);
+    }
+    // Released, the panel hears the bus no more.
+    const auto before = commander::registrations().size();
+    t.bar->finalize();
+    EXPECT_LT(commander::registrations().size(), before);
+    commander::dispatchCommand(Commands::RESOURCE_LIST, CommandState::STANDBY);
 }
 
 } // namespace
