@@ -10,6 +10,7 @@
 #include "app/LoginFormBG.h"
 #include "app/NBText_Motto.h"
 #include "app/NBText_Velmora.h"
+#include "app/ToolbarGraphics.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/graphics/GraphicsLibrary.h"
@@ -37,6 +38,7 @@ void CompiledGraphics::registerInto(rt::GraphicsLibrary& library) {
     HousebarGraphics::registerAll(library);
     ExtensionGraphics::registerAll(library);
     BookshelfGraphics::registerAll(library);
+    ToolbarGraphics::registerAll(library);
     library.registerSymbol(IntroMovie::NAME, [] { return std::make_shared<IntroMovie>(); });
     library.registerSymbol(EndingMovie::NAME, [] { return std::make_shared<EndingMovie>(); });
     library.registerSymbol(LoadingBar::NAME, [] { return std::make_shared<LoadingBar>(); });

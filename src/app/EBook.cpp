@@ -13,19 +13,31 @@
 #include "contentDisplay/WindowsTrack.h"
 #include "display/Housebar.h"
 #include "display/resourceIndex/ResourcesView.h"
+#include "extensions/audioPlayer/UAudioPlayer.h"
+#include "extensions/drawingTool/UDrawingTool.h"
+#include "extensions/resourceTool/UResourceTool.h"
+#include "extensions/videoPlayer/UVideoPlayer.h"
 #include "framework/application/FlowStep.h"
 #include "framework/content/IBook.h"
 #include "framework/content/IBookMetadata.h"
+#include "framework/content/INeedle.h"
+#include "framework/content/ISpine.h"
 #include "framework/core/create.h"
 #include "framework/events/CommandEvent.h"
 #include "framework/events/Commands.h"
 #include "framework/events/ContentWindowEvent.h"
+#include "framework/effects/MoveTransition.h"
 #include "framework/events/FlowEvent.h"
 #include "framework/logging/Level.h"
 #include "framework/theme/XMLTextFormat.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "tools/FeaturePanel.h"
+#include "tools/FeaturePanelStatus.h"
+#include "tools/FloatContainer.h"
+#include "tools/PagingController.h"
+#include "tools/PresentExtensions.h"
 
 #include <algorithm>
 
@@ -33,6 +45,7 @@ namespace {
 
 constexpr const char* CLASS = "EBook";
 constexpr const char* OPEN_KEY = "readerWindowOpen";
+constexpr const char* TOOLBAR_KEY = "readerToolbar";
 
 std::string titleOf(const std::shared_ptr<IBook>& book) {
     auto metadata = book ? book->metadata() : nullptr;
@@ -69,6 +82,8 @@ void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
     _windowsTrack->setVisible(false);
     addToInterface(_windowsTrack);
 
+    _buildToolbar(stage ? stage->stageHeight() : 0);
+
     _resourceIndex = std::make_shared<ResourcesView>();
     addToInterface(_resourceIndex);
     _pagesIndex = create<PageView>();
@@ -83,12 +98,39 @@ void EBook::init(const std::shared_ptr<rt::Stage>& stage) {
     _housebar->hide(false);
     _housebarTransitionContainer->addChild(_housebar);
 
+    _toolbarTransition = std::make_shared<MoveTransition>(_featurePanel, ground::inited() ? ground::frameRate() : 60,
+                                                          ground::LOGICAL_FRAME_RATE);
+    _toolbarTransition->addEventListener(MoveTransition::COMPLETE, rt::ListenerId{this, TOOLBAR_KEY},
+                                         [this](rt::Event& e) { handlerToolbarSlid(e); });
+
     commander::addCommandListener(Commands::WINDOW_ADD, this, &EBook::handlerWindowAdd);
 
+    _addExtensions();
     render();
     _popup = std::make_shared<PopupView>();
     _inited = true;
     dispatchEvent(rt::Event(INIT));
+}
+
+void EBook::_buildToolbar(double stageHeight) {
+    _featurePanelTransitionContainer = std::make_shared<rt::Sprite>();
+    // Only the toolbar in it takes the pointer.
+    _featurePanelTransitionContainer->setMouseEnabled(false);
+    _featurePanelTransitionContainer->setVisible(false);
+    _featurePanelTransitionContainer->setY(stageHeight);
+    addToInterface(_featurePanelTransitionContainer);
+    _featurePanel = create<FeaturePanel>();
+    _featurePanel->addEventListener(FeaturePanel::RESIZE, rt::ListenerId{this, TOOLBAR_KEY},
+                                    [this](rt::Event& e) { handlerFeaturePanelResize(e); });
+    _featurePanel->setY(0);
+    _featurePanelTransitionContainer->addChild(_featurePanel);
+}
+
+void EBook::_addExtensions() {
+    // The video player is a widget: it gets no slot but lives with the toolbar.
+    _extensions = {create<UAudioPlayer>(""), create<UDrawingTool>(""), create<UResourceTool>(""),
+                   create<UVideoPlayer>("")};
+    for (const auto& ext : _extensions) _featurePanel->presentsExtsContainer()->addExtension(ext);
 }
 
 void EBook::_setHousebarTitle(const std::string& title) {
@@ -107,8 +149,10 @@ void EBook::render() {
     if (!stage || !_windowsTrack) return;
     const double w = stage->stageWidth();
     const double h = stage->stageHeight();
-    // The toolbar's state is always "normal" so far.
-    const double bottom = FEATURE_PANEL_H;
+    _featurePanel->setX(0);
+    _featurePanel->setSize(w, FEATURE_PANEL_H);
+    _featurePanel->render();
+    const double bottom = featurePanelHeight();
     _housebar->setWidth(w);
     _windowsTrack->setPosition(0, HOUSE_BAR_H - TRACK_OVERLAP);
     const double trackHeight = std::max(0.0, h - bottom - (HOUSE_BAR_H - TRACK_OVERLAP));
@@ -116,6 +160,20 @@ void EBook::render() {
     _resourceIndex->setPosition(SPAN, h - bottom - SPAN);
     _pagesIndex->setPosition(SPAN, h - bottom - SPAN);
     _pagesIndex->setSize(w - 2 * SPAN, std::max(0.0, trackHeight - 2 * SPAN));
+    _featurePanelTransitionContainer->setY(h);
+}
+
+double EBook::featurePanelHeight() const {
+    const std::string status = _featurePanel ? _featurePanel->status() : FeaturePanelStatus::NORMAL;
+    if (status == FeaturePanelStatus::CLOSED) return FEATURE_PANEL_CLOSED_H;
+    if (status == FeaturePanelStatus::ALL_EXTENSIONS) return FEATURE_PANEL_ALL_H;
+    return FEATURE_PANEL_H;
+}
+
+void EBook::handlerFeaturePanelResize(rt::Event&) { render(); }
+
+void EBook::handlerToolbarSlid(rt::Event&) {
+    if (_status == REST && _featurePanelTransitionContainer) _featurePanelTransitionContainer->setVisible(false);
 }
 
 void EBook::handlerStageResize(rt::Event&) { invalidate(); }
@@ -157,6 +215,8 @@ void EBook::handlerGotFocus(rt::Event&) {
     _setHousebarTitle(titleOf(window->book()));
     _pagesIndex->openBook(window->book(), window);
     _resourceIndex->load(window->book());
+    auto spine = window->book()->spine();
+    if (auto wheel = _featurePanel->pagingController(); wheel && spine) wheel->setNeedle(spine->needle());
 }
 
 void EBook::openBook(const std::shared_ptr<IBook>& book, int windowIndex, const std::shared_ptr<ICover>& cover,
@@ -207,6 +267,9 @@ bool EBook::showsBook() const {
 
 void EBook::show() {
     if (!_windowsTrack || _finalized) return;
+    _featurePanelTransitionContainer->setVisible(true);
+    FloatContainer::setAllVisible(true);
+    _toolbarTransition->moveTo(0, -FEATURE_PANEL_H, TRANSITION_SPEED);
     _windowsTrack->setMouseChildren(true);
     _windowsTrack->setVisible(true);
     // A window kept open while hidden gets its tools back.
@@ -218,7 +281,10 @@ void EBook::show() {
 void EBook::hide() {
     if (!_windowsTrack || _finalized) return;
     auto hold = weak_from_this().lock();
+    _toolbarTransition->moveTo(0, 0, TRANSITION_SPEED);
     _windowsTrack->setMouseChildren(false);
+    _featurePanel->closeAll();
+    FloatContainer::setAllVisible(false);
     if (_creatingWindow) {
         // The windows stay open behind the bookshelf: no gestures, no commands.
         for (const auto& border : _windowsTrack->borders())
@@ -266,6 +332,19 @@ void EBook::finalize() {
         // Frames and windows go with it: their commands, needles, timers and touch input.
         _windowsTrack->finalize();
     }
+    if (_toolbarTransition) {
+        _toolbarTransition->removeEventListener(MoveTransition::COMPLETE, rt::ListenerId{this, TOOLBAR_KEY});
+        _toolbarTransition->finalize();
+    }
+    if (_featurePanel) {
+        _featurePanel->removeEventListener(FeaturePanel::RESIZE, rt::ListenerId{this, TOOLBAR_KEY});
+        // Its slots, the floating holders and a drag under way go with it.
+        _featurePanel->finalize();
+        if (_featurePanel->parent()) _featurePanel->parent()->removeChild(_featurePanel);
+    }
+    removeFromInterface(_featurePanelTransitionContainer);
+    for (const auto& ext : _extensions) ext->finalize();
+    _extensions.clear();
     removeFromInterface(_resourceIndex);
     removeFromInterface(_pagesIndex);
     // With every view it keeps: their tiles, thumbnails and registrations.

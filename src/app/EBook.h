@@ -5,10 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CommandEvent;
 class ContentWindow;
+class FeaturePanel;
 class Housebar;
+class IExtension;
+class MoveTransition;
 class IBook;
 class IContentWindow;
 class ICover;
@@ -24,17 +28,21 @@ class Stage;
 } // namespace rt
 
 // The reading screen: the title bar along the top, the windows track below
-// it with one content window or two side by side, and the resource index
-// over the track, all on the interface layer. It opens books into windows
-// for the flow, follows the focused window to keep the title bar on its
-// book, and handles "windowAdd", which sends the user to the bookshelf so
-// that the next book opens in a second window beside the first.
+// it with one content window or two side by side, the bottom toolbar with
+// the four built-in extensions, and the resource index and page index over
+// the track, all on the interface layer. It opens books into windows for
+// the flow, follows the focused window to keep the title bar, the page
+// index, the resource index and the toolbar's paging wheel on its book, and
+// handles "windowAdd", which sends the user to the bookshelf so that the
+// next book opens in a second window beside the first.
 //
-// The track is laid out as if the bottom toolbar stood in its normal state
-// (FEATURE_PANEL_H high); the toolbar itself and the page index come later.
-// A stage resize lays the screen out on the next render pass, which sends
-// one "resize". `finalize` is safe before `init` and releases the track with
-// its frames and windows.
+// The toolbar slides up from below the stage's bottom edge on show and back
+// down on hide; the track and the page index leave it the height its status
+// takes. A stage resize lays the screen out on the next render pass, which
+// sends one "resize"; a change of the toolbar's status lays it out at once.
+// `finalize` is safe before `init` and releases the track with its frames
+// and windows, and the toolbar with its slots, floating holders and a drag
+// under way.
 class EBook : public rt::EventDispatcher, public IObject {
 public:
     static constexpr double HOUSE_BAR_H = 30;
@@ -83,6 +91,11 @@ public:
     const std::shared_ptr<ResourcesView>& resourceIndex() const { return _resourceIndex; }
     const std::shared_ptr<PageView>& pagesIndex() const { return _pagesIndex; }
     const std::shared_ptr<PopupView>& popup() const { return _popup; }
+    const std::shared_ptr<FeaturePanel>& featurePanel() const { return _featurePanel; }
+    // The toolbar's holder at the stage's bottom edge.
+    const std::shared_ptr<rt::Sprite>& featurePanelHolder() const { return _featurePanelTransitionContainer; }
+    // The toolbar's height in its present status.
+    double featurePanelHeight() const;
     const std::string& status() const { return _status; }
     bool shown() const { return _status == READY; }
     bool creatingWindow() const { return _creatingWindow; }
@@ -98,6 +111,10 @@ private:
     void handlerTrackClose(rt::Event& event);
     void handlerWindowAdd(CommandEvent& event);
     void handlerWindowOpen(const std::weak_ptr<ContentWindow>& window);
+    void handlerFeaturePanelResize(rt::Event& event);
+    void handlerToolbarSlid(rt::Event& event);
+    void _buildToolbar(double stageHeight);
+    void _addExtensions();
     void _finishHiding();
     void _setHousebarTitle(const std::string& title);
 
@@ -108,6 +125,11 @@ private:
     std::shared_ptr<rt::Sprite> _housebarTransitionContainer;
     std::shared_ptr<Housebar> _housebar;
     std::shared_ptr<PopupView> _popup;
+    std::shared_ptr<rt::Sprite> _featurePanelTransitionContainer;
+    std::shared_ptr<FeaturePanel> _featurePanel;
+    std::shared_ptr<MoveTransition> _toolbarTransition;
+    // The built-in extensions, the video player among them (it has no slot).
+    std::vector<std::shared_ptr<IExtension>> _extensions;
     bool _invalidate = false;
     bool _creatingWindow = false;
     bool _inited = false;

@@ -115,12 +115,13 @@ TEST(EBookTest, FinalizeBeforeInitIsSafeAndFinalizeTakesTheWindowsOffTheCommandB
     never.finalize();
 
     Screen s;
-    // The reader's own "windowAdd" and its page index's "bookmarkAdd" are among them.
+    // The reader's own "windowAdd", its page index's "bookmarkAdd" and its
+    // toolbar's "resourceList" are among them.
     const auto before = commander::registrations().size();
     s.ebook->createContentWindow();
     EXPECT_GT(commander::registrations().size(), before);
     s.ebook->finalize();
-    EXPECT_EQ(commander::registrations().size(), before - 2);
+    EXPECT_EQ(commander::registrations().size(), before - 3);
     for (const auto& [command, owner] : commander::registrations()) {
         EXPECT_NE(owner, s.ebook.get()) << command;
         EXPECT_NE(owner, s.ebook->pagesIndex().get()) << command;

@@ -237,5 +237,6 @@ TEST(ReaderScreenTest, TwoFramesSideBySideBelowTheTitleBar) {
     EXPECT_NE(shot.pixel(2, 300), stage);
     EXPECT_NE(shot.pixel(514, 300), stage);
     EXPECT_NE(shot.pixel(2, 300), shot.pixel(514, 300));
-    EXPECT_EQ(shot.pixel(512, 740), stage);
+    // The toolbar along the bottom, slid up below the frames.
+    EXPECT_NE(shot.pixel(512, 740), stage);
 }
