@@ -11,12 +11,16 @@
 #include "app/_ProfileManager.h"
 #include "display/Bookmark.h"
 #include "display/BookmarkView.h"
+#include "display/ExpandButton.h"
 #include "display/PaperClip.h"
 #include "display/ThumbnailCollection.h"
 #include "display/ThumbnailLoader.h"
 #include "display/ThumbnailView.h"
 #include "extensions/drawingTool/UDrawingTool.h"
+#include "framework/content/IBook.h"
 #include "framework/content/INavPoint.h"
+#include "framework/content/INeedle.h"
+#include "framework/content/ISpine.h"
 #include "framework/display/CommonButton.h"
 #include "preference/BookSession.h"
 #include "runtime/display/Shape.h"
@@ -232,6 +236,11 @@ TEST_F(E2EPageIndex, ABookmarkOfAZoomedSpreadGoesHomeWithTheProfileAndAfterANewS
     s.driver.type("Summer light");
     s.driver.key(rt::Keys::ENTER);
     EXPECT_FALSE(tile->editing());
+    // The caption confirmed, the view steps aside; the bookmark list brings it back.
+    EXPECT_FALSE(index().isBookmarkVisible());
+    tapButton(s, paging().bookmarkListButton());
+    s.driver.runFrames(30);
+    ASSERT_TRUE(index().isBookmarkVisible());
     EXPECT_EQ(tile->label(), "Summer light");
     EXPECT_EQ(tile->pageIndex(), window()->book()->spine()->needle()->currentIndex());
     EXPECT_EQ(tile->playSize(), 2);
@@ -255,7 +264,7 @@ TEST_F(E2EPageIndex, ABookmarkOfAZoomedSpreadGoesHomeWithTheProfileAndAfterANewS
     s.driver.pointerMove(512, 300);
 
     // Home saves the profile: the server keeps the bookmark.
-    tapButton(s, bar().navigationPanel()->homeButton());
+    tapButton(s, bar().navigationPanel()->homeButton()->icon());
     Device device(server()->siteRoot());
     ASSERT_TRUE(runUntil(s, [&] { return device.profile(reader_test::LIGHTHOUSE_ISBN).find("Summer light") != std::string::npos; }, 300))
         << device.profile(reader_test::LIGHTHOUSE_ISBN);
@@ -263,11 +272,11 @@ TEST_F(E2EPageIndex, ABookmarkOfAZoomedSpreadGoesHomeWithTheProfileAndAfterANewS
     EXPECT_NE(stored.find("<bookmark "), std::string::npos) << stored;
 
     // The session ends on the server; a new sign-in starts afresh.
+    const std::weak_ptr<BookmarkView> oldMarks = index().bookmarkView();
+    tile.reset();
     ASSERT_TRUE(server()->expireSessions());
     profileManager->bookSession()->reloadMetadata(reader_test::LIGHTHOUSE_ISBN);
     ASSERT_TRUE(s.waitFor([&] { return !s.entry().sessionID(); }, 15000));
-    std::weak_ptr<BookmarkView> oldMarks = std::static_pointer_cast<BookmarkView>(marks.shared_from_this());
-    tile.reset();
     startUp(s);
     if (HasFatalFailure()) return;
     EXPECT_TRUE(oldMarks.expired());

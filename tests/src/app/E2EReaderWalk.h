@@ -16,6 +16,7 @@
 #include "contentDisplay/PaperLoader.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "framework/content/IPaper.h"
+#include "framework/extensions/IExtension.h"
 #include "framework/extensions/IExtensionControl.h"
 #include "framework/display/GraphicButton.h"
 #include "runtime/display/DisplayObject.h"
