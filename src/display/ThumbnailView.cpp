@@ -31,15 +31,12 @@ void ThumbnailView::_afterConfig() {
     thumbnails = std::make_shared<ThumbnailCollection>();
     const auto toc = _book ? _book->toc() : nullptr;
     const auto entries = toc ? toc->getNavPointsByLevel(1) : std::nullopt;
-    bool chapterOpened = false;
     for (const auto& entry : entries.value_or(NavPointList{})) {
         auto clip = _createClip(entry, 1);
         if (!clip) continue;
-        // The first chapter starts open: its sub-entries' tiles queue right after its own.
-        if (!chapterOpened && clip->clipChildren() > 0) {
-            chapterOpened = true;
-            clip->setExpanded(true);
-        }
+        // Only the first clip may start open, and only when it is a chapter: its
+        // sub-entries' tiles then queue right after its own; later chapters wait.
+        if (_clips.empty() && clip->clipChildren() > 0) clip->setExpanded(true);
         _clips.push_back(clip);
         addBodyChild(clip);
     }

@@ -11,7 +11,7 @@ class PaperClip;
 
 // The page index's view of a book's table of contents: one clip per
 // top-level entry, a row of them in the strip, rows down the full height;
-// the first chapter starts open. A tap on a thumbnail moves the book's
+// the first of them starts open when it is a chapter. A tap on a thumbnail moves the book's
 // needle to that page, then the view announces ClipEvent "thumbnailClick".
 // Each new view's tiles are found through the collection it puts in the
 // registry's `thumbnails`.

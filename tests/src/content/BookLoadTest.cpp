@@ -98,14 +98,14 @@ TEST_F(BookLoadTest, TheSampleBookBecomesReady) {
     auto toc = std::dynamic_pointer_cast<TOC>(book->toc());
     ASSERT_TRUE(toc);
     EXPECT_EQ(toc->title(), "A Year at the Lighthouse");
-    EXPECT_EQ(toc->navPointsCount(), 12);
-    EXPECT_EQ(toc->getNavPointsByLevel(1)->size(), 3u);
+    EXPECT_EQ(toc->navPointsCount(), 11);
+    EXPECT_EQ(toc->getNavPointsByLevel(1)->size(), 2u);
     EXPECT_EQ(toc->getNavPointsByLevel(2)->size(), 7u);
     EXPECT_EQ(toc->getNavPointsByLevel(3)->size(), 2u);
     EXPECT_EQ(toc->getNavPointsByLevel(4)->size(), 0u);
     EXPECT_FALSE(toc->getNavPointsByLevel(0));
     EXPECT_FALSE(toc->getNavPointsByType(1));
-    auto nested = toc->getNavPointByOrder(5);
+    auto nested = toc->getNavPointByOrder(4);
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->label(), "Ice on the Rocks");
     EXPECT_EQ(nested->href(), "page05.jpg");

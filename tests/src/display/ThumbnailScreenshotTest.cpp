@@ -42,13 +42,13 @@ TEST(ThumbnailScreenshot, TheSampleBooksContentsAsAStripAndAtFullHeight) {
     const QImage strip = s.driver.render();
     EXPECT_TRUE(strip.save("screenshots/thumbnails-strip.png"));
     // The first tile's middle shows its picture, not the white backing.
-    const auto cover = view->clips()[0]->loader();
-    const rt::Point middle = cover->localToGlobal({cover->width() / 2, cover->height() / 2});
+    const auto first = view->clips()[0]->loader();
+    const rt::Point middle = first->localToGlobal({first->width() / 2, first->height() / 2});
     EXPECT_NE(strip.pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)), 0xFFFFFFFFu);
 
     view->setFullDisplay(true);
-    view->clips()[2]->setExpanded(true);
-    view->clips()[2]->clips()[1]->setExpanded(true);
+    view->clips()[1]->setExpanded(true);
+    view->clips()[1]->clips()[1]->setExpanded(true);
     ASSERT_TRUE(s.driver.waitUntil(allLoaded, 10000));
     s.driver.runFrames(120);
     const QImage full = s.driver.render();

@@ -23,6 +23,12 @@ const std::string FOLDER = "books/test/";
 constexpr double STAGE_W = 1024;
 constexpr double VIEW_Y = 670;
 
+// An entry whose page is not in the book, with a sub-entry whose page is.
+std::string lostEntry() {
+    return "<navPoint id=\"m\" playOrder=\"9\"><navLabel><text>Lost</text></navLabel>"
+           "<content src=\"nowhere.jpg\"/>" + entry("m1", "Under", 3) + "</navPoint>";
+}
+
 struct ViewFixture {
     PageIndexSession s;
     std::shared_ptr<Book> book;
@@ -118,14 +124,40 @@ TEST(ThumbnailViewTest, AClosedChapterStandsOnAStackOfAtMostFourPages) {
     }
 }
 
+TEST(ThumbnailViewTest, OnlyTheFirstClipMadeCanStartOpenAndOnlyWhenItIsAChapter) {
+    struct Case {
+        const char* name;
+        std::string entries;
+        std::string states;
+        int tiles;
+    };
+    const std::string chapterB = entry("b", "B", 4, entry("b1", "B1", 5));
+    const std::vector<Case> cases = {
+        {"a chapter first", entry("a", "A", 1, entry("a1", "A1", 2) + entry("a2", "A2", 3)) + chapterB,
+         "open closed", 4},
+        {"a page first", entry("a", "A", 1) + chapterB, "page closed", 2},
+        {"an entry naming no page first", lostEntry() + chapterB + entry("c", "C", 6, entry("c1", "C1", 7)),
+         "open closed", 3},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        f.showTest(c.entries);
+        std::string states;
+        for (const auto& clip : f.view->clips())
+            states += std::string(states.empty() ? "" : " ") +
+                      (clip->clipChildren() == 0 ? "page" : clip->expanded() ? "open" : "closed");
+        EXPECT_EQ(states, c.states) << c.name;
+        // A closed chapter's sub-entries make no tiles until it opens.
+        EXPECT_EQ(::thumbnails->thumbnailsCount(), c.tiles) << c.name;
+    }
+}
+
 TEST(ThumbnailViewTest, TheFirstChapterStartsOpenAndAClosedChaptersNumberRunsToItsLastSubEntrysPage) {
     ViewFixture f;
     f.showLighthouse();
-    ASSERT_EQ(f.view->clips().size(), 3u);
-    const auto cover = f.clip(0);
-    const auto winter = f.clip(1);
-    const auto summer = f.clip(2);
-    EXPECT_EQ(cover->clipChildren(), 0);
+    ASSERT_EQ(f.view->clips().size(), 2u);
+    const auto winter = f.clip(0);
+    const auto summer = f.clip(1);
     EXPECT_TRUE(winter->expanded());
     EXPECT_EQ(winter->clips().size(), 5u);
     EXPECT_FALSE(summer->expanded());
@@ -159,7 +191,7 @@ TEST(ThumbnailViewTest, TheFirstChapterStartsOpenAndAClosedChaptersNumberRunsToI
 TEST(ThumbnailViewTest, OpeningAChapterAgainMakesNoNewClipsOrTiles) {
     ViewFixture f;
     f.showLighthouse();
-    const auto summer = f.clip(2);
+    const auto summer = f.clip(1);
     const int tilesBefore = ::thumbnails->thumbnailsCount();
     summer->setExpanded(true);
     const auto made = summer->clips();
@@ -174,17 +206,18 @@ TEST(ThumbnailViewTest, OpeningAChapterAgainMakesNoNewClipsOrTiles) {
 TEST(ThumbnailViewTest, OpeningAndClosingRearrangesTheStrip) {
     ViewFixture f;
     f.showLighthouse();
-    const auto winter = f.clip(1);
-    const auto summer = f.clip(2);
+    const auto winter = f.clip(0);
+    const auto summer = f.clip(1);
     // Open: the sub-entries in one row beside the tile, from its margin on.
+    EXPECT_EQ(winter->x(), 8);
     EXPECT_EQ(winter->width(), 128 + 5 * 128);
     EXPECT_EQ(winter->clips()[0]->x(), 128);
     EXPECT_EQ(winter->clips()[0]->y(), 25);
     EXPECT_EQ(winter->clips()[4]->x(), 128 + 4 * 128);
-    EXPECT_EQ(summer->x(), 8 + 128 + 8 + winter->width() + 8);
+    EXPECT_EQ(summer->x(), 8 + winter->width() + 8);
     f.tapCaption(winter);
     EXPECT_EQ(winter->width(), 128 + 12);
-    EXPECT_EQ(summer->x(), 8 + 128 + 8 + 140 + 8);
+    EXPECT_EQ(summer->x(), 8 + 140 + 8);
 }
 
 TEST(ThumbnailViewTest, AnEntryWithAnEmptyLabelHasItsTileAtTheTop) {
@@ -197,11 +230,10 @@ TEST(ThumbnailViewTest, AnEntryWithAnEmptyLabelHasItsTileAtTheTop) {
 
 TEST(ThumbnailViewTest, AnEntryNamingNoPageIsLeftOutWithItsSubEntries) {
     ViewFixture f;
-    const std::string missing = "<navPoint id=\"m\" playOrder=\"9\"><navLabel><text>Lost</text></navLabel>"
-                                "<content src=\"nowhere.jpg\"/>" + entry("m1", "Under", 3) + "</navPoint>";
-    f.showTest(entry("a", "One", 1) + missing + entry("b", "Two", 2, entry("b1", "Sub", 4) + missing));
+    f.showTest(entry("a", "One", 1) + lostEntry() + entry("b", "Two", 2, entry("b1", "Sub", 4) + lostEntry()));
     ASSERT_EQ(f.view->clips().size(), 2u);
     EXPECT_EQ(f.clip(1)->caption()->text(), "Two");
+    f.clip(1)->setExpanded(true);
     ASSERT_EQ(f.clip(1)->clips().size(), 1u);
     EXPECT_EQ(::thumbnails->thumbnailsCount(), 3) << "one, two and its sub-entry";
     // Its closed number ends with the last sub-entry that names a page.
@@ -215,7 +247,7 @@ TEST(ThumbnailViewTest, ATapOnAPageInViewDoesNothingAndAnotherMovesTheNeedle) {
     const auto needle = f.book->spine()->needle();
     ASSERT_TRUE(needle->goTo(2));
     const int index = needle->currentIndex();
-    const auto winter = f.clip(1);
+    const auto winter = f.clip(0);
     const auto inView = winter->clips()[0];
     ASSERT_EQ(inView->loader()->paper()->id(), "p03");
     ASSERT_TRUE(inView->loader()->paper()->highlight());
@@ -236,22 +268,24 @@ TEST(ThumbnailViewTest, TheFullViewStacksTheClipsInRows) {
     f.showLighthouse();
     f.view->setFullDisplay(true);
     f.s.driver.runFrames(120);
-    const auto cover = f.clip(0);
-    const auto winter = f.clip(1);
+    const auto winter = f.clip(0);
+    const auto summer = f.clip(1);
     const double bodyW = STAGE_W - 10 - 8;
-    EXPECT_EQ(cover->direction(), PaperClipDirection::VERTICAL);
+    EXPECT_EQ(summer->direction(), PaperClipDirection::VERTICAL);
     EXPECT_EQ(winter->clips()[0]->direction(), PaperClipDirection::VERTICAL);
-    EXPECT_EQ(cover->x(), 0);
-    EXPECT_EQ(cover->y(), 8);
-    // A top-level clip keeps the body's width; its height is its content's.
-    EXPECT_EQ(cover->width(), bodyW);
-    EXPECT_EQ(cover->height(), 25 + 150 + 8 + 25);
-    EXPECT_EQ(winter->y(), 8 + cover->height() + 8);
+    EXPECT_EQ(winter->x(), 0);
+    EXPECT_EQ(winter->y(), 8);
+    // A top-level clip keeps the body's width, open or closed; its height is its content's.
+    EXPECT_EQ(winter->width(), bodyW);
+    EXPECT_EQ(summer->width(), bodyW);
+    EXPECT_EQ(summer->height(), 25 + 150 + 8 + 25 + 6) << "a closed chapter on a stack of two";
+    EXPECT_EQ(summer->y(), 8 + winter->height() + 8);
     // The sub-entries beside the tile, wrapping at the clip's width.
     const auto& subs = winter->clips();
     EXPECT_EQ(subs[0]->x(), 128);
     EXPECT_EQ(subs[0]->y(), 25);
     EXPECT_EQ(subs[0]->width(), 128);
+    EXPECT_EQ(subs[0]->height(), 25 + 150 + 8 + 25);
     int rows = 1;
     for (size_t i = 1; i < subs.size(); ++i) {
         if (subs[i]->y() != subs[i - 1]->y()) {
@@ -267,12 +301,12 @@ TEST(ThumbnailViewTest, TheFullViewStacksTheClipsInRows) {
 TEST(ThumbnailViewTest, ReleasingTheViewReleasesEveryClipAndTileNestedOnes) {
     ViewFixture f;
     f.showLighthouse();
-    f.clip(2)->setExpanded(true);
-    f.clip(2)->clips()[1]->setExpanded(true);
+    f.clip(1)->setExpanded(true);
+    f.clip(1)->clips()[1]->setExpanded(true);
     std::vector<std::shared_ptr<ThumbnailLoader>> tiles;
     for (int i = 0; i < ::thumbnails->thumbnailsCount(); ++i) tiles.push_back(::thumbnails->getThumbnail(i));
-    ASSERT_EQ(tiles.size(), 12u);
-    const auto nested = f.clip(2)->clips()[1]->clips()[0];
+    ASSERT_EQ(tiles.size(), 11u) << "every page but the cover, which is outside the contents";
+    const auto nested = f.clip(1)->clips()[1]->clips()[0];
     EXPECT_GT(ThumbnailLoader::queueLength(), 0);
 
     ground::removeChild(f.view);
