@@ -144,6 +144,10 @@ TEST_F(E2EPageIndex, PageListRaisesTheStripLoadingOneThumbnailAtATimeMaxminizeGr
     std::vector<int> made(tiles);
     for (int i = 0; i < tiles; ++i) made[i] = i;
     EXPECT_EQ(loadedOrder, made);
+    // Winter's tile, its sub-entries' right after it, then Summer's.
+    std::string madeIds;
+    for (int i = 0; i < tiles; ++i) madeIds += (i ? " " : "") + watched->getThumbnail(i)->paper()->id();
+    EXPECT_EQ(madeIds, "p02 p03 p04 p05 p06 p07 p08");
 
     auto& view = *index().thumbnailView();
     EXPECT_FALSE(view.visible());
@@ -155,6 +159,7 @@ TEST_F(E2EPageIndex, PageListRaisesTheStripLoadingOneThumbnailAtATimeMaxminizeGr
     auto winter = clipCaptioned(view.clips(), "Winter");
     auto summer = clipCaptioned(view.clips(), "Summer");
     ASSERT_TRUE(winter && summer);
+    EXPECT_EQ(view.clips(), (std::vector<std::shared_ptr<PaperClip>>{winter, summer}));
     EXPECT_TRUE(winter->expanded());
     EXPECT_EQ(idsOf(winter->clips()), "p03 p04 p05 p06 p07");
     EXPECT_FALSE(summer->expanded());
