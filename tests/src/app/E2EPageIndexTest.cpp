@@ -36,6 +36,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -46,13 +47,14 @@ using reader_test::LIMIT_MS;
 class Device {
 public:
     explicit Device(const std::string& siteRoot) : client_(siteRoot.substr(0, siteRoot.size() - 1)) {
+        client_.set_connection_timeout(2, 0);
+        client_.set_read_timeout(2, 0);
         auto reply = client_.Get("/api/init.php?userID=" + reader_test::DEMO_USER +
                                  "&password=" + reader_test::DEMO_PASSWORD);
         const std::string body = reply && reply->status == 200 ? reply->body : "";
         const size_t from = body.find("<sessionID>");
         if (from != std::string::npos)
             sessionID_ = body.substr(from + 11, body.find("</sessionID>") - from - 11);
-        client_.set_read_timeout(5, 0);
     }
     std::string profile(const std::string& isbn) {
         auto reply = client_.Post("/api/loadBookMetadata.php",
@@ -271,9 +273,13 @@ TEST_F(E2EPageIndex, ABookmarkOfAZoomedSpreadGoesHomeWithTheProfileAndAfterANewS
     // Home saves the profile: the server keeps the bookmark.
     tapButton(s, bar().navigationPanel()->homeButton()->icon());
     Device device(server()->siteRoot());
-    ASSERT_TRUE(runUntil(s, [&] { return device.profile(reader_test::LIGHTHOUSE_ISBN).find("Summer light") != std::string::npos; }, 300))
-        << device.profile(reader_test::LIGHTHOUSE_ISBN);
-    const std::string stored = device.profile(reader_test::LIGHTHOUSE_ISBN);
+    std::string stored;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    runUntil(s, [&] {
+        stored = device.profile(reader_test::LIGHTHOUSE_ISBN);
+        return stored.find("Summer light") != std::string::npos || std::chrono::steady_clock::now() > deadline;
+    }, 120);
+    ASSERT_NE(stored.find("Summer light"), std::string::npos) << stored;
     EXPECT_NE(stored.find("<bookmark "), std::string::npos) << stored;
 
     // The session ends on the server; a new sign-in starts afresh.
@@ -311,7 +317,7 @@ TEST_F(E2EPageIndex, ABookmarkOfAZoomedSpreadGoesHomeWithTheProfileAndAfterANewS
     EXPECT_EQ(window()->blockSize(), 2);
     EXPECT_FALSE(index().isBookmarkVisible());
     EXPECT_GT(window()->zoom(), window()->minZoom() * 1.5);
-    // The remembered area fills the window's narrower side, about its centre.
+    // The remembered area fits the upright window: one side matches, the centre stays.
     const rt::Rect now = window()->focus();
     EXPECT_NEAR(now.x + now.width / 2, focus.x + focus.width / 2, 1) << now.x << " " << now.width;
     EXPECT_NEAR(now.y + now.height / 2, focus.y + focus.height / 2, 1) << now.y << " " << now.height;
