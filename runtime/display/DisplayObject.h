@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -77,6 +78,10 @@ public:
     bool isMask() const { return maskedBy_ != nullptr; }
     // The object this one clips, while it is a mask.
     const DisplayObject* maskedObject() const { return maskedBy_; }
+    // Ends of mask links (a masked object, or a mask in use) in this subtree
+    // whose other end lies outside it: a move of a subtree without any
+    // leaves every mask clipping where it did.
+    int maskLinksOut() const { return maskLinksOut_; }
 
     // Empty entries are skipped when drawing.
     const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
@@ -164,6 +169,14 @@ protected:
     // Forgets the stage in this subtree without events (a parent is dying).
     void clearStageSilently();
 
+    // A mask link, masked object first.
+    using MaskLink = std::pair<DisplayObject*, DisplayObject*>;
+    // The links with one end in this subtree and the other outside it.
+    std::vector<MaskLink> maskLinksLeaving();
+    // Counts a link in (delta 1) or out (-1) of maskLinksOut along the
+    // chains of both ends, up to the first object holding both.
+    static void countMaskLink(const MaskLink& link, int delta);
+
 private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
@@ -176,6 +189,7 @@ private:
     std::vector<std::shared_ptr<Filter>> filters_;
     std::uint64_t contentVersion_ = 0;
     std::uint64_t maskMoves_ = 0;
+    int maskLinksOut_ = 0;
     mutable std::shared_ptr<RenderCache> renderCache_;
 };
 
