@@ -289,8 +289,9 @@ void DisplayObject::versionUp() {
     ++depth;
     for (DisplayObject* o = this; o; o = o->parent_) {
         ++o->contentVersion_;
-        // A mask, or anything in one, shows through the object it clips.
-        if (o->maskedBy_) o->maskedBy_->changed();
+        // A mask, or anything in one, shows through the object it clips; it
+        // changes what shows of that object, not what the object draws.
+        if (o->maskedBy_) o->maskedBy_->maskMoved();
     }
     --depth;
 }

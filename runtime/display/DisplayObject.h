@@ -139,8 +139,8 @@ public:
     // Bumped by every change to this object's drawing or its subtree's; the
     // renderer keys its kept bitmaps and records on it.
     std::uint64_t contentVersion() const { return contentVersion_; }
-    // The same, blind to moves of the object against its own mask: what the
-    // subtree draws before the mask clips it.
+    // The same, blind to moves of the object against its own mask and to
+    // changes of that mask: what the subtree draws before the mask clips it.
     std::uint64_t unmaskedVersion() const { return contentVersion_ - maskMoves_; }
     // The renderer's bookkeeping for this object.
     RenderCache& renderCache() const;
@@ -164,7 +164,8 @@ protected:
     // The subtree moved against the rest of its tree: masks that link the
     // two now clip elsewhere.
     void masksAcrossChanged();
-    // Its mask moved against it: a change of what shows, not of what it draws.
+    // Its mask moved against it or drew anew: a change of what shows, not of
+    // what it draws.
     void maskMoved();
     // Forgets the stage in this subtree without events (a parent is dying).
     void clearStageSilently();

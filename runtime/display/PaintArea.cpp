@@ -80,14 +80,23 @@ std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const Q
     const bool sameShape = useCache && !kept.image.isNull() && kept.version == o.contentVersion() &&
                            kept.m11 == l.world.m11() && kept.m12 == l.world.m12() && kept.m21 == l.world.m21() &&
                            kept.m22 == l.world.m22() && kept.maskPlace == maskPlace;
+    RenderCache::Extent& extent = o.renderCache().extent;
     if (sameShape) {
         l.full = kept.full.translated(ox, oy);
+    } else if (useCache && extent.known && extent.version == o.contentVersion() && extent.m11 == l.world.m11() &&
+               extent.m12 == l.world.m12() && extent.m21 == l.world.m21() && extent.m22 == l.world.m22() &&
+               extent.maskPlace == maskPlace) {
+        if (extent.full.isEmpty()) return std::nullopt;
+        l.full = extent.full.translated(ox, oy);
     } else {
         // What the object draws into it, as drawn there (whole, so only
         // kept bitmaps of its own stand apart), then what filters add.
         l.full = plainExtent(o, l.world, device, false, false);
+        if (!l.full.isEmpty()) l.full.adjust(-m.left, -m.top, m.right, m.bottom);
+        if (useCache)
+            extent = {true,           o.contentVersion(), l.world.m11(), l.world.m12(), l.world.m21(), l.world.m22(),
+                      maskPlace,      l.full.translated(-ox, -oy)};
         if (l.full.isEmpty()) return std::nullopt;
-        l.full.adjust(-m.left, -m.top, m.right, m.bottom);
     }
     // Only what can reach the device: a huge object gets a bitmap of the
     // visible part, plus what a filter pulls in from beyond the edge.

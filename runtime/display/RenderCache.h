@@ -32,6 +32,17 @@ struct RenderCache {
         QImage content;
     } layer;
 
+    // The whole layer's place (Layer::full) apart from its bitmap, same keys
+    // and origin: a layer wholly outside its target makes no bitmap, yet
+    // its place is asked for at every walk of what holds it.
+    struct Extent {
+        bool known = false;
+        std::uint64_t version = 0;
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Matrix maskPlace;
+        QRect full;
+    } extent;
+
     // The stage pixels the subtree covered when its stage last settled what
     // changed, and the state that was for: the content version, the
     // transform to the stage and the stage's size.
