@@ -32,6 +32,7 @@ DisplayObject::~DisplayObject() {
     // its mask; only our own mask's back pointer needs clearing. The mask
     // shows as itself again.
     if (mask_ && mask_->maskedBy_ == this) {
+        countMaskLink({this, mask_.get()}, -1);
         mask_->maskedBy_ = nullptr;
         mask_->placementChanged();
     }
@@ -146,6 +147,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m && m->maskedBy_) {
         // A mask clips one object at a time: the last one to take it wins.
         DisplayObject* previous = m->maskedBy_;
+        countMaskLink({previous, m.get()}, -1);
         previous->mask_.reset();
         m->maskedBy_ = nullptr;
         previous->changed();
@@ -154,9 +156,15 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     // and the old one shows as itself again.
     if (m) m->placementChanged();
     auto old = std::move(mask_);
-    if (old && old->maskedBy_ == this) old->maskedBy_ = nullptr;
+    if (old && old->maskedBy_ == this) {
+        countMaskLink({this, old.get()}, -1);
+        old->maskedBy_ = nullptr;
+    }
     mask_ = std::move(m);
-    if (mask_) mask_->maskedBy_ = this;
+    if (mask_) {
+        mask_->maskedBy_ = this;
+        countMaskLink({this, mask_.get()}, 1);
+    }
     if (old) old->placementChanged();
     changed();
 }
@@ -281,8 +289,9 @@ void DisplayObject::versionUp() {
     ++depth;
     for (DisplayObject* o = this; o; o = o->parent_) {
         ++o->contentVersion_;
-        // A mask, or anything in one, shows through the object it clips.
-        if (o->maskedBy_) o->maskedBy_->changed();
+        // A mask, or anything in one, shows through the object it clips; it
+        // changes what shows of that object, not what the object draws.
+        if (o->maskedBy_) o->maskedBy_->maskMoved();
     }
     --depth;
 }
@@ -307,6 +316,8 @@ void DisplayObject::masksAcrossChanged() {
     };
     std::vector<DisplayObject*> clipsElsewhere;
     auto visit = [&](auto& self, DisplayObject& n) -> void {
+        // Links that stay inside a part of the moved subtree stay inside it.
+        if (n.maskLinksOut_ == 0) return;
         // Through the tree only: a mask in no tree or another one counts as
         // a sibling of what it clips, wherever its tree stands.
         if (n.mask_ && n.mask_->parent_ && !within(n.mask_.get()) && n.mask_->root() == n.root())
@@ -318,6 +329,42 @@ void DisplayObject::masksAcrossChanged() {
     };
     visit(visit, *this);
     for (DisplayObject* o : clipsElsewhere) o->maskMoved();
+}
+
+std::vector<DisplayObject::MaskLink> DisplayObject::maskLinksLeaving() {
+    auto within = [this](const DisplayObject* o) {
+        for (; o; o = o->parent_)
+            if (o == this) return true;
+        return false;
+    };
+    std::vector<MaskLink> links;
+    auto visit = [&](auto& self, DisplayObject& n) -> void {
+        if (n.maskLinksOut_ == 0) return;
+        if (n.mask_ && n.mask_->maskedBy_ == &n && !within(n.mask_.get())) links.emplace_back(&n, n.mask_.get());
+        if (n.maskedBy_ && !within(n.maskedBy_)) links.emplace_back(n.maskedBy_, &n);
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&n))
+            for (auto& child : c->children()) self(self, *child);
+    };
+    visit(visit, *this);
+    return links;
+}
+
+void DisplayObject::countMaskLink(const MaskLink& link, int delta) {
+    auto depth = [](const DisplayObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    DisplayObject* a = link.first;
+    DisplayObject* b = link.second;
+    int da = depth(a), db = depth(b);
+    for (; da > db; --da, a = a->parent_) a->maskLinksOut_ += delta;
+    for (; db > da; --db, b = b->parent_) b->maskLinksOut_ += delta;
+    // In two trees the chains never meet and both count up to their tops.
+    for (; a != b; a = a->parent_, b = b->parent_) {
+        a->maskLinksOut_ += delta;
+        b->maskLinksOut_ += delta;
+    }
 }
 
 void DisplayObject::maskMoved() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -77,6 +78,10 @@ public:
     bool isMask() const { return maskedBy_ != nullptr; }
     // The object this one clips, while it is a mask.
     const DisplayObject* maskedObject() const { return maskedBy_; }
+    // Ends of mask links (a masked object, or a mask in use) in this subtree
+    // whose other end lies outside it: a move of a subtree without any
+    // leaves every mask clipping where it did.
+    int maskLinksOut() const { return maskLinksOut_; }
 
     // Empty entries are skipped when drawing.
     const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
@@ -134,8 +139,8 @@ public:
     // Bumped by every change to this object's drawing or its subtree's; the
     // renderer keys its kept bitmaps and records on it.
     std::uint64_t contentVersion() const { return contentVersion_; }
-    // The same, blind to moves of the object against its own mask: what the
-    // subtree draws before the mask clips it.
+    // The same, blind to moves of the object against its own mask and to
+    // changes of that mask: what the subtree draws before the mask clips it.
     std::uint64_t unmaskedVersion() const { return contentVersion_ - maskMoves_; }
     // The renderer's bookkeeping for this object.
     RenderCache& renderCache() const;
@@ -159,10 +164,19 @@ protected:
     // The subtree moved against the rest of its tree: masks that link the
     // two now clip elsewhere.
     void masksAcrossChanged();
-    // Its mask moved against it: a change of what shows, not of what it draws.
+    // Its mask moved against it or drew anew: a change of what shows, not of
+    // what it draws.
     void maskMoved();
     // Forgets the stage in this subtree without events (a parent is dying).
     void clearStageSilently();
+
+    // A mask link, masked object first.
+    using MaskLink = std::pair<DisplayObject*, DisplayObject*>;
+    // The links with one end in this subtree and the other outside it.
+    std::vector<MaskLink> maskLinksLeaving();
+    // Counts a link in (delta 1) or out (-1) of maskLinksOut along the
+    // chains of both ends, up to the first object holding both.
+    static void countMaskLink(const MaskLink& link, int delta);
 
 private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -176,6 +190,7 @@ private:
     std::vector<std::shared_ptr<Filter>> filters_;
     std::uint64_t contentVersion_ = 0;
     std::uint64_t maskMoves_ = 0;
+    int maskLinksOut_ = 0;
     mutable std::shared_ptr<RenderCache> renderCache_;
 };
 

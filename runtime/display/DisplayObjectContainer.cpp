@@ -38,8 +38,12 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     // Listeners of the removal may have put it somewhere again.
     if (child->parent()) child->parent()->removeChild(child);
     index = std::clamp(index, 0, numChildren());
+    // Links leaving the child now run through this container's chain.
+    const auto links = child->maskLinksLeaving();
+    for (const auto& link : links) countMaskLink(link, -1);
     children_.insert(children_.begin() + index, child);
     child->setParentInternal(this);
+    for (const auto& link : links) countMaskLink(link, 1);
     versionUp();
     child->dispatchEvent(Event(DisplayEvents::ADDED, true));
     if (stage() && child->parent() == this) child->setStage(stage());
@@ -74,8 +78,11 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     // A listener may have moved or removed it already.
     if (child->parent() != this) return child;
     auto it = std::find(children_.begin(), children_.end(), child);
+    const auto links = child->maskLinksLeaving();
+    for (const auto& link : links) countMaskLink(link, -1);
     if (it != children_.end()) children_.erase(it);
     child->setParentInternal(nullptr);
+    for (const auto& link : links) countMaskLink(link, 1);
     if (child->stage()) child->setStage(nullptr);
     versionUp();
     return child;

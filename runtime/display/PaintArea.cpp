@@ -80,14 +80,24 @@ std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const Q
     const bool sameShape = useCache && !kept.image.isNull() && kept.version == o.contentVersion() &&
                            kept.m11 == l.world.m11() && kept.m12 == l.world.m12() && kept.m21 == l.world.m21() &&
                            kept.m22 == l.world.m22() && kept.maskPlace == maskPlace;
+    RenderCache::Extent& extent = o.renderCache().extent;
     if (sameShape) {
         l.full = kept.full.translated(ox, oy);
+    } else if (useCache && extent.known && extent.version == o.contentVersion() && extent.m11 == l.world.m11() &&
+               extent.m12 == l.world.m12() && extent.m21 == l.world.m21() && extent.m22 == l.world.m22() &&
+               extent.maskPlace == maskPlace) {
+        if (extent.full.isEmpty()) return std::nullopt;
+        l.full = extent.full.translated(ox, oy);
     } else {
         // What the object draws into it, as drawn there (whole, so only
         // kept bitmaps of its own stand apart), then what filters add.
-        l.full = plainExtent(o, l.world, device, false, false);
+        l.full = o.mask() ? withinMask(o, l.world, unmasked(o, l.world, useCache))
+                          : plainExtent(o, l.world, device, false, false);
+        if (!l.full.isEmpty()) l.full.adjust(-m.left, -m.top, m.right, m.bottom);
+        if (useCache)
+            extent = {true,           o.contentVersion(), l.world.m11(), l.world.m12(), l.world.m21(), l.world.m22(),
+                      maskPlace,      l.full.translated(-ox, -oy)};
         if (l.full.isEmpty()) return std::nullopt;
-        l.full.adjust(-m.left, -m.top, m.right, m.bottom);
     }
     // Only what can reach the device: a huge object gets a bitmap of the
     // visible part, plus what a filter pulls in from beyond the edge.
@@ -123,8 +133,23 @@ QRect PaintArea::extent(const DisplayObject& o, const QTransform& world, const Q
     return area;
 }
 
-QRect PaintArea::unmasked(const DisplayObject& o, const QTransform& world) {
-    return plainExtent(o, world, QRect(), false, false, false);
+QRect PaintArea::unmasked(const DisplayObject& o, const QTransform& world, bool useCache) {
+    const bool whole = world.dx() == std::round(world.dx()) && world.dy() == std::round(world.dy());
+    if (!useCache || !whole) return plainExtent(o, world, QRect(), false, false, false);
+    RenderCache::Unmasked& kept = o.renderCache().unmasked;
+    const int ox = int(world.dx()), oy = int(world.dy());
+    if (kept.known && kept.version == o.unmaskedVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
+        kept.m21 == world.m21() && kept.m22 == world.m22())
+        return kept.area.translated(ox, oy);
+    const QRect area = plainExtent(o, world, QRect(), false, false, false);
+    kept = {true, o.unmaskedVersion(), world.m11(), world.m12(), world.m21(), world.m22(), area.translated(-ox, -oy)};
+    return area;
+}
+
+QRect PaintArea::withinMask(const DisplayObject& o, const QTransform& world, const QRect& area) {
+    if (!o.mask() || area.isEmpty()) return area;
+    QPainterPath clip = MaskArea(o).path();
+    return clip.isEmpty() ? QRect() : area & deviceRect(world, clip.boundingRect());
 }
 
 QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
@@ -140,10 +165,7 @@ QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, co
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children())
             area |= extent(*child, toQTransform(child->matrix()) * world, device, stageFrame, record);
-    if (clipToMask && o.mask() && !area.isEmpty()) {
-        QPainterPath clip = MaskArea(o).path();
-        area = clip.isEmpty() ? QRect() : area & deviceRect(world, clip.boundingRect());
-    }
+    if (clipToMask) area = withinMask(o, world, area);
     return stageFrame ? area & device : area;
 }
 

@@ -50,8 +50,9 @@ public:
     // drawn), recorded; its ancestors' records grow to hold them.
     static QRect onStage(const DisplayObject& o, const QRect& device);
     // Everything o's subtree draws at `world`, its own mask left out and
-    // nothing cut at a device's edge.
-    static QRect unmasked(const DisplayObject& o, const QTransform& world);
+    // nothing cut at a device's edge. Kept for the next call at a whole-pixel
+    // translation unless useCache is off.
+    static QRect unmasked(const DisplayObject& o, const QTransform& world, bool useCache = true);
     // Whether o's record is for its current content at `world`.
     static bool recordHolds(const DisplayObject& o, const QTransform& world, const QRect& device);
 
@@ -72,6 +73,8 @@ private:
     // The same, for o drawn straight rather than as a bitmap of its own.
     static QRect plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
                              bool record, bool clipToMask = true);
+    // area (pixels o's subtree draws at `world`) within o's own mask.
+    static QRect withinMask(const DisplayObject& o, const QTransform& world, const QRect& area);
 };
 
 } // namespace rt

@@ -32,6 +32,27 @@ struct RenderCache {
         QImage content;
     } layer;
 
+    // The whole layer's place (Layer::full) apart from its bitmap, same keys
+    // and origin: a layer wholly outside its target makes no bitmap, yet
+    // its place is asked for at every walk of what holds it.
+    struct Extent {
+        bool known = false;
+        std::uint64_t version = 0;
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Matrix maskPlace;
+        QRect full;
+    } extent;
+
+    // Where the subtree draws before its own mask clips it (PaintArea::
+    // unmasked) at a whole-pixel translation, relative to it: a body moved
+    // or clipped anew under its mask draws where it did.
+    struct Unmasked {
+        bool known = false;
+        std::uint64_t version = 0; // the unmasked version
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        QRect area;
+    } unmasked;
+
     // The stage pixels the subtree covered when its stage last settled what
     // changed, and the state that was for: the content version, the
     // transform to the stage and the stage's size.
