@@ -10,7 +10,9 @@
 // page bitmap still alive are counted after each turn against the 8 pages
 // the two caches may hold. Exits 1 when either figure is over its bound
 // (1.2 and 1.1).
+#include "BenchmarkMain.h"
 #include "GeneratedBookSite.h"
+#include "Reporter.h"
 
 #include "app/ServiceRegistry.h"
 #include "app/TabletLocal.h"
@@ -247,7 +249,7 @@ void BM_CachedTurnToDrawnFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     if (completed != state.iterations()) state.SkipWithError("a cached turn did not complete");
-    if (!qEnvironmentVariableIsEmpty("READER_BENCH_SHOT")) s.target.save(qEnvironmentVariable("READER_BENCH_SHOT"));
+    bench::saveShot(s.target);
 }
 
 // The turn alone, without drawing: what the window adds to the frame.
@@ -295,26 +297,11 @@ double pairedRatio(int rounds) {
     return median(turn) / median(bare);
 }
 
-// Keeps each benchmark's CPU time per iteration.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    int status = 0;
-    {
+    return bench::benchmarkMain<QApplication>(argc, argv, [] {
+        int status = 0;
         World w;
         world = &w;
         const MemoryFigures memory = memoryAcrossTurns();
@@ -324,7 +311,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(memory.bound));
         if (memory.turns != 500 || memory.ratio > 1.1) status = 1;
 
-        Reporter reporter;
+        bench::Reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double ratio = pairedRatio(400);
         std::printf("cached turn to drawn frame: %.3f x its bitmaps drawn bare (the turn alone %.3f ms)\n", ratio,
@@ -333,7 +320,6 @@ int main(int argc, char** argv) {
         if (scene) scene->window->finalize();
         scene.reset();
         world = nullptr;
-    }
-    benchmark::Shutdown();
-    return status;
+        return status;
+    });
 }

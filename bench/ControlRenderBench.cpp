@@ -1,6 +1,8 @@
 // The render pass of 500 controls: each marked ten times and rendered by one
 // pass, against each marked once, and against calling render on each
 // directly. Marks only mark, so the first should cost what the others do.
+#include "BenchmarkMain.h"
+
 #include "framework/core/create.h"
 #include "framework/display/UControl.h"
 #include "runtime/core/Scheduler.h"
@@ -98,12 +100,4 @@ BENCHMARK(BM_MarkEachTenTimesThenPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::benchmarkMain<QApplication>(argc, argv); }

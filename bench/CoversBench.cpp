@@ -14,6 +14,9 @@
 //   themselves (at most 1.1 times).
 // The pictures are the sample site's cover images as the build lays them
 // out (build/site). Exits 1 when a figure is over its bound.
+#include "BenchmarkMain.h"
+#include "SiteStyles.h"
+
 #include "app/BookshelfGraphics.h"
 #include "app/ServiceRegistry.h"
 #include "app/_Logger.h"
@@ -35,7 +38,6 @@
 #include "runtime/input/InputDispatcher.h"
 #include "runtime/io/Files.h"
 #include "runtime/loader/Loader.h"
-#include "theme/IStyleDocumentSource.h"
 #include "theme/ThemeManager.h"
 
 #include <QApplication>
@@ -106,23 +108,6 @@ bool waitForImages(const std::vector<std::shared_ptr<Cover>>& covers) {
     return false;
 }
 
-// The theme's style document from the site as the build lays it out,
-// handed over when asked to (a reply comes later, too).
-class SiteStyles : public IStyleDocumentSource {
-public:
-    void loadStyle(const std::string& styleName, Loaded loaded) override {
-        pending.emplace_back(styleName, std::move(loaded));
-    }
-    void answer() {
-        for (auto& [name, loaded] : pending) {
-            auto parsed = XmlDocument::parse(readFile(buildFolder() + "site/private/styles/" + name + ".xml"));
-            if (parsed.ok()) loaded(*parsed.document);
-        }
-        pending.clear();
-    }
-    std::vector<std::pair<std::string, Loaded>> pending;
-};
-
 struct Session {
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
     rt::GraphicsLibrary graphics;
@@ -134,11 +119,11 @@ struct Session {
         ::logger = std::make_shared<_Logger>();
         ::messageManager = std::make_shared<_MessageManager>(::logger);
         BookshelfGraphics::registerAll(graphics);
-        auto styles = std::make_shared<SiteStyles>();
+        auto styles = std::make_shared<bench::SiteStyles>();
         ::themeManager = std::make_shared<ThemeManager>(styles, std::make_shared<StyleLog>(::logger, ::messageManager),
                                                         graphics);
         ::themeManager->loadTheme("calmblue");
-        styles->answer();
+        if (styles->pending) styles->pending();
         globalEventDispatcher::init(stage);
         ground::init(stage);
         rt::Scheduler::instance().runFrame();
@@ -464,21 +449,19 @@ BENCHMARK(BM_ArrowScrollFrameOverCachedRow)->Unit(benchmark::kMillisecond)->UseM
 BENCHMARK(BM_DragFrameOverCachedRow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("magnification frame / bare images: %.2f (bound %.1f)\n", figures.frameRatio, kFrameBound);
-    std::printf("frames at rest that repaint: %.0f (bound 0)\n", figures.repaints);
-    std::printf("memory of 50 covers / decoded pixels: %.2f (bound %.1f)\n", figures.memoryRatio, kMemoryBound);
-    std::printf("arrow-scroll frame / cached row: %.2f (bound %.1f)\n", figures.arrowRatio, kScrollBound);
-    std::printf("drag frame / cached row: %.2f (bound %.1f)\n", figures.dragRatio, kScrollBound);
-    const bool over = figures.frameRatio > kFrameBound || figures.repaints > 0 || figures.memoryRatio > kMemoryBound ||
-                      figures.arrowRatio > kScrollBound || figures.dragRatio > kScrollBound;
-    ground::finalize();
-    globalEventDispatcher::init(nullptr);
-    resetAllServices();
-    return over ? 1 : 0;
+    return bench::benchmarkMain<QApplication>(argc, argv, [] {
+        benchmark::RunSpecifiedBenchmarks();
+        std::printf("magnification frame / bare images: %.2f (bound %.1f)\n", figures.frameRatio, kFrameBound);
+        std::printf("frames at rest that repaint: %.0f (bound 0)\n", figures.repaints);
+        std::printf("memory of 50 covers / decoded pixels: %.2f (bound %.1f)\n", figures.memoryRatio, kMemoryBound);
+        std::printf("arrow-scroll frame / cached row: %.2f (bound %.1f)\n", figures.arrowRatio, kScrollBound);
+        std::printf("drag frame / cached row: %.2f (bound %.1f)\n", figures.dragRatio, kScrollBound);
+        const bool over = figures.frameRatio > kFrameBound || figures.repaints > 0 ||
+                          figures.memoryRatio > kMemoryBound || figures.arrowRatio > kScrollBound ||
+                          figures.dragRatio > kScrollBound;
+        ground::finalize();
+        globalEventDispatcher::init(nullptr);
+        resetAllServices();
+        return over ? 1 : 0;
+    });
 }

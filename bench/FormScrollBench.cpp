@@ -7,6 +7,7 @@
 //   drag_vs_cached_body  at most 1.2
 //   fade_px_outside_handle  pixels a fade tick repaints outside the handle's
 //                        bounds (widened by the 2 px antialiased edges): 0
+#include "BenchmarkMain.h"
 #include "TimedInTurns.h"
 
 #include "app/globalEventDispatcher.h"
@@ -194,14 +195,11 @@ BENCHMARK(BM_DragFrameCachedBody)->Unit(benchmark::kMillisecond)->MeasureProcess
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    rt::Scheduler::instance().resetManual();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ground::finalize();
-    globalEventDispatcher::init(nullptr);
-    return 0;
+    return bench::benchmarkMain<QApplication>(argc, argv, [] {
+        rt::Scheduler::instance().resetManual();
+        benchmark::RunSpecifiedBenchmarks();
+        ground::finalize();
+        globalEventDispatcher::init(nullptr);
+        return 0;
+    });
 }

@@ -10,6 +10,9 @@
 // time), the snapshot more than a frame at 60 per second, or a step more
 // than 50 ms. CPU time is that of the whole process (Qt spreads image work
 // over threads).
+#include "BenchmarkMain.h"
+#include "Reporter.h"
+
 #include "app/globalEventDispatcher.h"
 #include "contentDisplay/ContentContainer.h"
 #include "contentDisplay/MultitouchControl.h"
@@ -255,53 +258,33 @@ BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Gesture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(20);
 
-// Keeps each benchmark's least CPU time per iteration over its repetitions
-// (the steadiest figure on a busy machine) and the longest step seen.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    double longestStep = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
-            const double time = run.GetAdjustedCPUTime();
-            cpu[name] = cpu.count(name) ? std::min(cpu[name], time) : time;
-            if (auto it = run.counters.find("max_step_ms"); it != run.counters.end())
-                longestStep = std::max(longestStep, double(it->second));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    int status = 0;
-    const double alone = reporter.cpu["BM_SnapshotAlone"], pinch = reporter.cpu["BM_PinchFrame"];
-    if (alone > 0 && pinch > 0) {
-        const double interleaved = interleavedPinchRatio();
-        std::printf("pinch frame: %.3f x its snapshot drawn alone (CPU, least of the runs); %.3f x (wall, "
-                    "median of 300 frames drawn in turn)\n",
-                    pinch / alone, interleaved);
-        if (interleaved > 1.1) status = 1;
-    }
-    if (const double snapshot = reporter.cpu["BM_Snapshot"]; snapshot > 0) {
-        std::printf("2400x1600 snapshot: %.2f ms, %.3f of a frame at 60 per second\n", snapshot, snapshot * 60 / 1000);
-        if (snapshot > 1000.0 / 60) status = 1;
-    }
-    if (reporter.cpu.count("BM_Gesture")) {
-        std::printf("longest step of a pinch: %.1f ms\n", reporter.longestStep);
-        if (reporter.longestStep > 50) status = 1;
-    }
-    scene().manager->finalize();
-    globalEventDispatcher::init(nullptr);
-    return status;
+    return bench::benchmarkMain<QGuiApplication>(argc, argv, [] {
+        bench::Reporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        int status = 0;
+        const double alone = reporter.cpu["BM_SnapshotAlone"], pinch = reporter.cpu["BM_PinchFrame"];
+        if (alone > 0 && pinch > 0) {
+            const double interleaved = interleavedPinchRatio();
+            std::printf("pinch frame: %.3f x its snapshot drawn alone (CPU, least of the runs); %.3f x (wall, "
+                        "median of 300 frames drawn in turn)\n",
+                        pinch / alone, interleaved);
+            if (interleaved > 1.1) status = 1;
+        }
+        if (const double snapshot = reporter.cpu["BM_Snapshot"]; snapshot > 0) {
+            std::printf("2400x1600 snapshot: %.2f ms, %.3f of a frame at 60 per second\n", snapshot,
+                        snapshot * 60 / 1000);
+            if (snapshot > 1000.0 / 60) status = 1;
+        }
+        if (reporter.cpu.count("BM_Gesture")) {
+            const double longestStep = reporter.largest("BM_Gesture", "max_step_ms");
+            std::printf("longest step of a pinch: %.1f ms\n", longestStep);
+            if (longestStep > 50) status = 1;
+        }
+        scene().manager->finalize();
+        globalEventDispatcher::init(nullptr);
+        return status;
+    });
 }

@@ -9,6 +9,7 @@
 //                          a plain bitmap of it (at most 1.1)
 //   full_frame_vs_floor    a whole frame against QPainter drawing the two
 //                          bare page bitmaps (at most 1.3)
+#include "BenchmarkMain.h"
 #include "RenderScene.h"
 #include "TimedInTurns.h"
 
@@ -221,12 +222,4 @@ BENCHMARK(BM_FullFrameAllChanged)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::benchmarkMain<QGuiApplication>(argc, argv); }

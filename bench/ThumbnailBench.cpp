@@ -10,6 +10,10 @@
 //   ratio must stay at or below 1.2, and every tile must keep only a bitmap
 //   of its own size (the loader's picture dropped).
 // The program exits 1 when a ratio is above its bound or a tile keeps more.
+#include "BenchmarkMain.h"
+#include "Reporter.h"
+#include "SiteStyles.h"
+
 #include "app/ServiceRegistry.h"
 #include "app/_LanguageManager.h"
 #include "app/_Logger.h"
@@ -36,7 +40,6 @@
 #include "runtime/loader/LoaderInfo.h"
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/Request.h"
-#include "theme/IStyleDocumentSource.h"
 #include "theme/ThemeManager.h"
 
 #include <QApplication>
@@ -53,18 +56,7 @@
 
 namespace {
 
-class SiteStyles : public IStyleDocumentSource {
-public:
-    void loadStyle(const std::string& styleName, Loaded loaded) override {
-        const std::string path =
-            QCoreApplication::applicationDirPath().toStdString() + "/../site/private/styles/" + styleName + ".xml";
-        auto text = rt::Files::readAll(path);
-        if (!text) return (void)std::fprintf(stderr, "no sample theme at %s: drawn unstyled\n", path.c_str());
-        auto parsed = XmlDocument::parse(*text);
-        if (parsed.ok()) pending = [loaded, document = *parsed.document] { loaded(document); };
-    }
-    std::function<void()> pending;
-};
+using bench::SiteStyles;
 
 constexpr std::int64_t kFrameMs = 17;
 constexpr int kTiles = 100;
@@ -302,50 +294,26 @@ BENCHMARK(BM_UnchangedStageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModeFrameOverUnchanged)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_QueueOverBareLoader)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ratios;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            auto it = run.counters.find("ratio");
-            if (run.run_type == Run::RT_Iteration && it != run.counters.end()) ratios[run.run_name.function_name] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    int status = 0;
-    {
+    return bench::benchmarkMain<QApplication>(argc, argv, [] {
+        int status = 0;
         Scene s;
         scene = &s;
         s.buildView();
-        Reporter reporter;
+        bench::Reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const struct {
-            const char* name;
-            const char* text;
-            double bound;
-        } checks[] = {{"BM_ModeFrameOverUnchanged", "mode-switch easing frame (300 entries, 3 levels)", 1.3},
-                      {"BM_QueueOverBareLoader", "100 thumbnails through the queue", 1.2}};
-        for (const auto& check : checks) {
-            auto it = reporter.ratios.find(check.name);
-            if (it == reporter.ratios.end()) continue;
-            std::printf("%s: %.3f x %s\n", check.text, it->second,
-                        check.bound == 1.3 ? "a frame of the unchanged stage" : "the bare loader in turn");
-            if (it->second > check.bound) status = 1;
-        }
+        if (!reporter.ratioWithinBound("BM_ModeFrameOverUnchanged", "mode-switch easing frame (300 entries, 3 levels)",
+                                       "a frame of the unchanged stage", 1.3))
+            status = 1;
+        if (!reporter.ratioWithinBound("BM_QueueOverBareLoader", "100 thumbnails through the queue",
+                                       "the bare loader in turn", 1.2))
+            status = 1;
         std::printf("tiles keep only tile-size bitmaps: %s\n", tilesKeptTileSize ? "yes" : "NO");
         if (!tilesKeptTileSize) status = 1;
-        if (!qEnvironmentVariableIsEmpty("READER_BENCH_SHOT")) s.target.save(qEnvironmentVariable("READER_BENCH_SHOT"));
+        bench::saveShot(s.target);
         scene = nullptr;
-    }
-    benchmark::Shutdown();
-    return status;
+        return status;
+    });
 }

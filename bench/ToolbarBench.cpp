@@ -5,6 +5,10 @@
 // of the unchanged stage (the pass with nothing marked and the stage drawn).
 // BM_EasingTickOverUnchanged times both in turn in every iteration and
 // reports the ratio; the program exits 1 above 1.1.
+#include "BenchmarkMain.h"
+#include "Reporter.h"
+#include "SiteStyles.h"
+
 #include "app/CompiledGraphics.h"
 #include "app/ServiceRegistry.h"
 #include "app/_LanguageManager.h"
@@ -25,8 +29,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/graphics/GraphicsLibrary.h"
-#include "runtime/io/Files.h"
-#include "theme/IStyleDocumentSource.h"
 #include "theme/ThemeManager.h"
 #include "tools/MenuSlot.h"
 #include "tools/PresentExtensions.h"
@@ -37,30 +39,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 
 namespace {
-
-// The sample theme from the build's site folder, answered on request.
-class SiteStyles : public IStyleDocumentSource {
-public:
-    void loadStyle(const std::string& styleName, Loaded loaded) override {
-        const std::string path =
-            QCoreApplication::applicationDirPath().toStdString() + "/../site/private/styles/" + styleName + ".xml";
-        auto text = rt::Files::readAll(path);
-        if (!text) return (void)std::fprintf(stderr, "no sample theme at %s: drawn unstyled\n", path.c_str());
-        auto parsed = XmlDocument::parse(*text);
-        if (parsed.ok()) pending = [loaded, document = *parsed.document] { loaded(document); };
-    }
-    std::function<void()> pending;
-};
 
 constexpr std::int64_t kFrameMs = 17;
 
 struct Scene {
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
-    std::shared_ptr<SiteStyles> styles = std::make_shared<SiteStyles>();
+    std::shared_ptr<bench::SiteStyles> styles = std::make_shared<bench::SiteStyles>();
     std::shared_ptr<PresentExtensions> toolbar;
     std::shared_ptr<UAudioPlayer> audio;
     std::shared_ptr<UDrawingTool> drawing;
@@ -190,38 +176,20 @@ BENCHMARK(BM_UnchangedStageFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidthEasingTickFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EasingTickOverUnchanged)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    double ratio = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            auto it = run.counters.find("ratio");
-            if (run.run_type == Run::RT_Iteration && it != run.counters.end()) ratio = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    int status = 0;
-    {
+    return bench::benchmarkMain<QApplication>(argc, argv, [] {
+        int status = 0;
         Scene s;
         scene = &s;
-        Reporter reporter;
+        bench::Reporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (reporter.ratio > 0) {
-            std::printf("width-easing tick frame: %.3f x a frame of the unchanged stage\n", reporter.ratio);
-            if (reporter.ratio > 1.1) status = 1;
-        }
-        if (!qEnvironmentVariableIsEmpty("READER_BENCH_SHOT")) s.target.save(qEnvironmentVariable("READER_BENCH_SHOT"));
+        if (!reporter.ratioWithinBound("BM_EasingTickOverUnchanged", "width-easing tick frame",
+                                       "a frame of the unchanged stage", 1.1))
+            status = 1;
+        bench::saveShot(s.target);
         scene = nullptr;
-    }
-    benchmark::Shutdown();
-    return status;
+        return status;
+    });
 }
