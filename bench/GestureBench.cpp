@@ -146,35 +146,48 @@ void BM_PinchFrame(benchmark::State& state) {
 }
 
 // While a pinch is under way: a stage holding a copy of its bitmap alone,
-// where the pinch shows it.
-std::shared_ptr<rt::Stage> snapshotAlone(Scene& s) {
-    auto stage = std::make_shared<rt::Stage>();
-    stage->setStageSize(kStageW, kStageH);
-    auto shown = s.engine().snapshotHolder();
-    auto bitmap = std::static_pointer_cast<rt::Bitmap>(shown->getChildAt(0));
-    auto holder = std::make_shared<rt::Sprite>();
-    auto copy = std::make_shared<rt::Bitmap>(bitmap->bitmapData()->clone(), true);
-    copy->setPosition(bitmap->x(), bitmap->y());
-    holder->addChild(copy);
-    holder->setScaleX(shown->scaleX());
-    holder->setScaleY(shown->scaleY());
-    holder->setPosition(s.manager->x() + shown->x(), s.manager->y() + shown->y());
-    stage->addChild(holder);
-    return stage;
-}
+// where the pinch shows it. `follow` puts the copy where the pinch shows its
+// snapshot now, so that both sides draw the bitmap at a new scale each frame
+// (the stage keeps a drawn bitmap while its transform holds, which would
+// leave the copy nothing to scale).
+struct SnapshotAlone {
+    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+    std::shared_ptr<rt::Sprite> holder = std::make_shared<rt::Sprite>();
+
+    explicit SnapshotAlone(Scene& s) {
+        stage->setStageSize(kStageW, kStageH);
+        auto shown = s.engine().snapshotHolder();
+        auto bitmap = std::static_pointer_cast<rt::Bitmap>(shown->getChildAt(0));
+        auto copy = std::make_shared<rt::Bitmap>(bitmap->bitmapData()->clone(), true);
+        copy->setPosition(bitmap->x(), bitmap->y());
+        holder->addChild(copy);
+        stage->addChild(holder);
+        follow(s);
+    }
+    void follow(Scene& s) {
+        auto shown = s.engine().snapshotHolder();
+        holder->setScaleX(shown->scaleX());
+        holder->setScaleY(shown->scaleY());
+        holder->setPosition(s.manager->x() + shown->x(), s.manager->y() + shown->y());
+    }
+    void draw(QImage& target) {
+        QPainter p(&target);
+        stage->renderTo(p);
+    }
+};
 
 void BM_SnapshotAlone(benchmark::State& state) {
     Scene& s = scene();
     s.reset();
-    std::shared_ptr<rt::Stage> stage;
-    {
-        Pinch pinch(s);
-        stage = snapshotAlone(s);
-    }
+    Pinch pinch(s);
+    SnapshotAlone alone(s);
     for (auto _ : state) {
-        QPainter p(&s.frame);
-        stage->renderTo(p);
-        p.end();
+        // The pinch's step sets the scale to follow; it is not drawn.
+        state.PauseTiming();
+        pinch.step();
+        alone.follow(s);
+        state.ResumeTiming();
+        alone.draw(s.frame);
         benchmark::ClobberMemory();
     }
 }
@@ -185,7 +198,7 @@ double interleavedPinchRatio() {
     Scene& s = scene();
     s.reset();
     Pinch pinch(s);
-    auto alone = snapshotAlone(s);
+    SnapshotAlone alone(s);
     std::vector<double> pinchTimes, aloneTimes;
     QElapsedTimer clock;
     for (int i = 0; i < 300; ++i) {
@@ -193,11 +206,9 @@ double interleavedPinchRatio() {
         pinch.step();
         s.draw();
         pinchTimes.push_back(double(clock.nsecsElapsed()));
+        alone.follow(s);
         clock.restart();
-        {
-            QPainter p(&s.frame);
-            alone->renderTo(p);
-        }
+        alone.draw(s.frame);
         aloneTimes.push_back(double(clock.nsecsElapsed()));
     }
     auto median = [](std::vector<double>& v) {
