@@ -146,6 +146,41 @@ QRect PaintArea::unmasked(const DisplayObject& o, const QTransform& world, bool 
     return area;
 }
 
+QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
+    if (!o.visible() || o.isMask()) return {};
+    RenderCache::Bounds& kept = o.renderCache().bounds;
+    const double fx = std::floor(world.dx()), fy = std::floor(world.dy());
+    const int ox = int(fx), oy = int(fy);
+    // An object moved against its mask keeps its version but not its pixels.
+    const Matrix maskPlace = o.mask() ? DisplayGeometry::maskToMasked(o, *o.mask()) : Matrix{};
+    if (kept.known && kept.version == o.contentVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
+        kept.m21 == world.m21() && kept.m22 == world.m22() && kept.maskPlace == maskPlace) {
+        // Every rounding inside moves with the translation, by a pixel at
+        // most beyond its whole part.
+        if (kept.area.isEmpty()) return {};
+        const bool same = kept.exactAt == QPointF(world.dx() - fx, world.dy() - fy);
+        const int pad = same ? 0 : 1;
+        return kept.area.translated(ox, oy).adjusted(-pad, -pad, pad, pad);
+    }
+    QRect area;
+    if (keepsLayer(o)) {
+        if (auto l = layer(o, world, QRect(), true)) area = l->full;
+    } else {
+        if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
+            if (const auto& shown = button->currentStateObject())
+                area = extent(*shown, toQTransform(shown->matrix()) * world, QRect(), false, false);
+        } else if (Rect own = o.drawnBounds(); own != Rect{}) {
+            area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+        }
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (auto& child : c->children()) area |= bounds(*child, toQTransform(child->matrix()) * world);
+        area = withinMask(o, world, area);
+    }
+    kept = {true,      o.contentVersion(), world.m11(), world.m12(), world.m21(), world.m22(),
+            maskPlace, QPointF(world.dx() - fx, world.dy() - fy), area.translated(-ox, -oy)};
+    return area;
+}
+
 QRect PaintArea::withinMask(const DisplayObject& o, const QTransform& world, const QRect& area) {
     if (!o.mask() || area.isEmpty()) return area;
     QPainterPath clip = MaskArea(o).path();

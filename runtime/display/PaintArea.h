@@ -53,6 +53,11 @@ public:
     // nothing cut at a device's edge. Kept for the next call at a whole-pixel
     // translation unless useCache is off.
     static QRect unmasked(const DisplayObject& o, const QTransform& world, bool useCache = true);
+    // Pixels o's subtree can draw at `world` within a bitmap (as `of`, but
+    // nothing cut at a device's edge), kept per object and good while its
+    // content version stays: at a new translation it may be a pixel wider
+    // on each side than the drawing, never narrower.
+    static QRect bounds(const DisplayObject& o, const QTransform& world);
     // Whether o's record is for its current content at `world`.
     static bool recordHolds(const DisplayObject& o, const QTransform& world, const QRect& device);
 

@@ -53,6 +53,20 @@ struct RenderCache {
         QRect area;
     } unmasked;
 
+    // Everything the subtree draws (its own mask, filters and strokes
+    // included, nothing cut at a device's edge) for the content version, the
+    // transform but for its translation and the mask's place, relative to
+    // the translation rounded down: a walk into a bitmap skips children
+    // wholly outside it.
+    struct Bounds {
+        bool known = false;
+        std::uint64_t version = 0;
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Matrix maskPlace;
+        QPointF exactAt; // the translation's fraction it was taken at
+        QRect area;
+    } bounds;
+
     // The stage pixels the subtree covered when its stage last settled what
     // changed, and the state that was for: the content version, the
     // transform to the stage and the stage's size.

@@ -41,6 +41,10 @@ void RenderPass::draw(const DisplayObject& o, const QTransform& parentWorld, dou
     if (area_ && !asRoot && PaintArea::recordHolds(o, world, device_) &&
         !o.renderCache().shown.area.intersects(*area_))
         return;
+    // Within a bitmap nothing beyond its edge shows, filters' spread
+    // included, so a subtree wholly outside is not walked. Bypassing caches
+    // draws everything, as the reference the kept figures answer to.
+    if (reuse_ && !stageFrame_ && !asRoot && !PaintArea::bounds(o, world).intersects(device_)) return;
 
     // A snapshot leaves the source's own mask out, and needs a bitmap only
     // for its filters.

@@ -15,7 +15,8 @@ class DisplayObject;
 // bitmaps of their own (cacheAsBitmap, filters) are drawn whole into their
 // bitmap and the bitmap is kept for the next walk while nothing in them
 // changes, unless caches are bypassed. With an area, subtrees whose
-// recorded pixels lie outside it are left out.
+// recorded pixels lie outside it are left out; within a bitmap, subtrees
+// whose kept bounds lie outside it (unless caches are bypassed).
 class RenderPass {
 public:
     // stageFrame: the target is a stage's screen, painted in parts (see

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace rt::test {
 namespace {
@@ -51,10 +53,16 @@ TEST(RepaintTest, PartialRepaintsEqualFullRepaintsPixelForPixel) {
         unsigned seed;
         int steps;
         int changesPerStep;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {1, 60, 1}, {2, 60, 1}, {3, 60, 1}, {4, 60, 2}, {5, 60, 2}, {6, 40, 3},
         {7, 40, 3}, {8, 80, 1}, {9, 40, 5}, {10, 60, 2}, {11, 60, 1}, {12, 30, 8},
     };
+    // READER_REPAINT_SEEDS=N runs N more seeds, for a wider search by hand.
+    if (const char* more = std::getenv("READER_REPAINT_SEEDS")) {
+        const int n = std::atoi(more);
+        for (int i = 0; i < n; ++i) cases.push_back({13u + unsigned(i), 60, 1 + i % 4});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         TestDriver driver(kW, kH);
@@ -65,7 +73,8 @@ TEST(RepaintTest, PartialRepaintsEqualFullRepaintsPixelForPixel) {
         ASSERT_EQ(firstDifference(driver.paint(), driver.stage().renderToImage(Renderer::Caches::Bypass)), "");
         int smallSteps = 0;
         std::string history;
-        for (int step = 1; step <= c.steps; ++step) {
+        bool differs = false;
+        for (int step = 1; step <= c.steps && !differs; ++step) {
             for (int i = 0; i < c.changesPerStep; ++i) history += " " + std::to_string(step) + ":" + script.step();
             driver.runFrame();
             const QImage& screen = driver.paint();
@@ -74,12 +83,14 @@ TEST(RepaintTest, PartialRepaintsEqualFullRepaintsPixelForPixel) {
             if (!diff.empty()) {
                 screen.save(QDir::temp().filePath("repaint-painted.png"));
                 driver.stage().renderToImage(Renderer::Caches::Bypass).save(QDir::temp().filePath("repaint-whole.png"));
-                FAIL() << "step " << step << " differs at " << diff << "; changes:" << history;
+                // On to the next seed: a wide search reports every seed that differs.
+                ADD_FAILURE() << "step " << step << " differs at " << diff << "; changes:" << history;
+                differs = true;
             }
         }
         // It really paints parts: with few changes a step, many steps paint
         // less than a quarter of the stage.
-        if (c.changesPerStep <= 2) {
+        if (!differs && c.changesPerStep <= 2) {
             EXPECT_GT(smallSteps, c.steps / 3);
         }
     }
