@@ -88,6 +88,11 @@ bool ExtensionsContainer::dragFloating() { return shared().floating && draggedSl
 
 void ExtensionsContainer::_configUI() {
     Panel::_configUI();
+    _separatorLayer = std::make_shared<rt::Sprite>();
+    _separatorLayer->setName(SEPARATOR_LAYER_NAME);
+    _separatorLayer->setMouseEnabled(false);
+    _separatorLayer->setMouseChildren(false);
+    addChild(_separatorLayer);
     _slotLayer = std::make_shared<rt::Sprite>();
     _slotLayer->setName(SLOT_LAYER_NAME);
     addChild(_slotLayer);
@@ -137,6 +142,8 @@ void ExtensionsContainer::_destoryUI() {
     }
     if (_slotLayer && _slotLayer->parent() == this) removeChild(_slotLayer);
     _slotLayer.reset();
+    if (_separatorLayer && _separatorLayer->parent() == this) removeChild(_separatorLayer);
+    _separatorLayer.reset();
 }
 
 void ExtensionsContainer::setSize(double width, double height) {
@@ -298,10 +305,11 @@ void ExtensionsContainer::_arrangeSlotsPosition() {
     _drawHitArea();
     const auto dragged = draggedSlot();
     double x = 0;
+    int separators = 0;
     for (size_t i = 0; i < _slots.size(); ++i) {
         const auto& slot = _slots[i];
         if (i > 0) {
-            _drawSeparator(x);
+            _placeSeparator(separators++, x);
             x += _SPAN;
         }
         // A slot under the pointer or on its way back keeps its x; it
@@ -310,7 +318,32 @@ void ExtensionsContainer::_arrangeSlotsPosition() {
         slot->setInitX(x);
         x += slot->width();
     }
+    if (_separatorLayer)
+        for (int i = separators; i < _separatorLayer->numChildren(); ++i) _separatorLayer->getChildAt(i)->setVisible(false);
     _afterPositioning();
+}
+
+void ExtensionsContainer::_placeSeparator(int index, double x) {
+    if (!_separatorLayer) return;
+    if (_separatorsHeight != _h) {
+        _separatorLayer->removeChildren();
+        _separatorsHeight = _h;
+    }
+    while (_separatorLayer->numChildren() <= index) {
+        auto line = std::make_shared<rt::Sprite>();
+        auto& g = line->graphics();
+        constexpr double span = 4;
+        _leftLine.lineStyle(g);
+        g.moveTo(-1, span);
+        g.lineTo(-1, _h - span);
+        _rightLine.lineStyle(g);
+        g.moveTo(0, span);
+        g.lineTo(0, _h - span);
+        _separatorLayer->addChild(line);
+    }
+    const auto line = _separatorLayer->getChildAt(index);
+    line->setX(x);
+    line->setVisible(true);
 }
 
 void ExtensionsContainer::_startTimer(const std::shared_ptr<ExtensionSlot>& slot) {

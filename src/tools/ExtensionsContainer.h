@@ -37,6 +37,7 @@ public:
     // The name of the layer that holds the slots: a slot whose parent bears
     // another name is in no container.
     static constexpr const char* SLOT_LAYER_NAME = "ExtensionsContainer";
+    static constexpr const char* SEPARATOR_LAYER_NAME = "separators";
     // Where a slot picked up lies from the pointer.
     static constexpr double GRAB_X = 40;
     static constexpr double GRAB_Y = 30;
@@ -125,6 +126,13 @@ protected:
     static void _releaseDrag();
 
     std::shared_ptr<rt::Sprite> _slotLayer;
+    // The lines between the slots, one small child each, so that a width
+    // easing only moves them: lines in the container's own drawing would
+    // make the stage keep the container and its slots as one bitmap and
+    // draw it anew on every tick.
+    std::shared_ptr<rt::Sprite> _separatorLayer;
+    double _separatorsHeight = -1;
+    void _placeSeparator(int index, double x);
     std::vector<std::shared_ptr<ExtensionSlot>> _slots;
     std::shared_ptr<rt::Timer> _timer;
     bool _multiOpenable = false;

@@ -54,6 +54,16 @@ TEST(ExtensionsContainerTest, TheRowIsSharedExactlyWithAndWithoutAnOpenMenuSlot)
         }
         // The row ends exactly at the container's right edge.
         EXPECT_NEAR(x - 1, c.width, 1e-9);
+        // A line stands at each gap, drawn by a child of its own so that an
+        // easing only moves it; the container's own drawing has none.
+        auto layer = std::dynamic_pointer_cast<rt::Sprite>(
+            s.toolbar->getChildByName(ExtensionsContainer::SEPARATOR_LAYER_NAME));
+        ASSERT_TRUE(layer);
+        std::vector<double> lines;
+        for (int i = 0; i < layer->numChildren(); ++i)
+            if (layer->getChildAt(i)->visible()) lines.push_back(layer->getChildAt(i)->x());
+        const auto audio = s.slotOf(s.audio), drawing = s.slotOf(s.drawing);
+        EXPECT_EQ(lines, (std::vector<double>{audio->x() + audio->width(), drawing->x() + drawing->width()}));
     }
 }
 
