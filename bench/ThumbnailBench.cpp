@@ -12,7 +12,7 @@
 // The program exits 1 when a ratio is above its bound or a tile keeps more.
 #include "BenchmarkMain.h"
 #include "Reporter.h"
-#include "SiteStyles.h"
+#include "ThemedServices.h"
 
 #include "app/ServiceRegistry.h"
 #include "app/_LanguageManager.h"
@@ -56,7 +56,6 @@
 
 namespace {
 
-using bench::SiteStyles;
 
 constexpr std::int64_t kFrameMs = 17;
 constexpr int kTiles = 100;
@@ -121,7 +120,7 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
 
 struct Scene {
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
-    std::shared_ptr<SiteStyles> styles = std::make_shared<SiteStyles>();
+    std::unique_ptr<bench::ThemedServices> services;
     std::string folder = rt::Files::createTempFolder().value_or("");
     std::shared_ptr<Book> book;
     std::shared_ptr<ThumbnailView> view;
@@ -131,15 +130,7 @@ struct Scene {
         rt::Scheduler::instance().resetManual();
         stage->setStageSize(1024, 768);
         rt::Files::setFolderOverride(rt::Files::Folder::Application, folder);
-        ::logger = std::make_shared<_Logger>();
-        ::messageManager = std::make_shared<_MessageManager>(::logger);
-        ::languageManager = std::make_shared<_LanguageManager>();
-        ::themeManager = std::make_shared<ThemeManager>(styles, std::make_shared<StyleLog>(::logger, ::messageManager),
-                                                        rt::GraphicsLibrary::instance());
-        ::themeManager->loadTheme("calmblue");
-        if (styles->pending) styles->pending();
-        globalEventDispatcher::init(stage);
-        ground::init(stage);
+        services = std::make_unique<bench::ThemedServices>(stage);
 
         // Thumbnail files of the book's tile size (112 x 150).
         const auto thumbs = std::filesystem::path(folder) / BOOK_DIR / "OEBPS/thumbnail";
@@ -161,13 +152,8 @@ struct Scene {
     ~Scene() {
         dropView();
         book->finalize();
-        ground::finalize();
-        globalEventDispatcher::init(nullptr);
         ::thumbnails.reset();
-        ::themeManager.reset();
-        ::languageManager.reset();
-        ::messageManager.reset();
-        ::logger.reset();
+        services.reset();
         rt::Files::setFolderOverride(rt::Files::Folder::Application, std::nullopt);
         rt::Files::removeFolder(folder);
     }

@@ -7,7 +7,7 @@
 // reports the ratio; the program exits 1 above 1.1.
 #include "BenchmarkMain.h"
 #include "Reporter.h"
-#include "SiteStyles.h"
+#include "ThemedServices.h"
 
 #include "app/CompiledGraphics.h"
 #include "app/ServiceRegistry.h"
@@ -46,7 +46,7 @@ constexpr std::int64_t kFrameMs = 17;
 
 struct Scene {
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
-    std::shared_ptr<bench::SiteStyles> styles = std::make_shared<bench::SiteStyles>();
+    std::unique_ptr<bench::ThemedServices> services;
     std::shared_ptr<PresentExtensions> toolbar;
     std::shared_ptr<UAudioPlayer> audio;
     std::shared_ptr<UDrawingTool> drawing;
@@ -57,15 +57,7 @@ struct Scene {
     Scene() {
         rt::Scheduler::instance().resetManual();
         stage->setStageSize(1024, 768);
-        ::logger = std::make_shared<_Logger>();
-        ::messageManager = std::make_shared<_MessageManager>(::logger);
-        ::languageManager = std::make_shared<_LanguageManager>();
-        ::themeManager = std::make_shared<ThemeManager>(styles, std::make_shared<StyleLog>(::logger, ::messageManager),
-                                                        rt::GraphicsLibrary::instance());
-        ::themeManager->loadTheme("calmblue");
-        if (styles->pending) styles->pending();
-        globalEventDispatcher::init(stage);
-        ground::init(stage);
+        services = std::make_unique<bench::ThemedServices>(stage);
         CompiledGraphics::registerAll();
 
         // The spread above the toolbar.
@@ -93,12 +85,7 @@ struct Scene {
     }
     ~Scene() {
         toolbar->finalize();
-        ground::finalize();
-        globalEventDispatcher::init(nullptr);
-        ::themeManager.reset();
-        ::languageManager.reset();
-        ::messageManager.reset();
-        ::logger.reset();
+        services.reset();
     }
 
     void draw() {
