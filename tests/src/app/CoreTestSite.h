@@ -6,6 +6,7 @@
 // counts what was asked; and a signed in reader on a test stage whose
 // application folder holds the shipped config/ files.
 
+#include "../LogRecords.h"
 #include "ReaderTestSupport.h"
 #include "../SourceTreeFiles.h"
 
@@ -319,13 +320,8 @@ struct StartUp {
 
     // The log's lines since sign-in, without their time stamps.
     std::vector<std::string> logLines() const {
-        std::vector<std::string> out;
-        if (!logger) return out;
-        for (const std::string& line : logger->lines()) {
-            const size_t bar = line.find(" | ");
-            out.push_back(bar == std::string::npos ? line : line.substr(bar + 3));
-        }
-        return out;
+        if (!logger) return {};
+        return log_records::records(logger->lines());
     }
     // Only the lines of the chain's own steps.
     std::vector<std::string> chainLines() const {

@@ -1,4 +1,5 @@
 #include "app/ReplyCheck.h"
+#include "../LogRecords.h"
 
 #include "app/WebApiContext.h"
 #include "app/_Logger.h"
@@ -27,9 +28,7 @@ struct ReplyCheckFixture : ::testing::Test {
     bool check(const std::string& reply) { return ReplyCheck(context).parseResult(reply, current); }
     // The logged lines without their time stamps.
     std::vector<std::string> logged() const {
-        std::vector<std::string> out;
-        for (const std::string& line : log->lines()) out.push_back(line.substr(line.find(" | ") + 3));
-        return out;
+        return log_records::records(log->lines());
     }
 };
 

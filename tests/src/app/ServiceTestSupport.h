@@ -5,6 +5,7 @@
 // the log and the prompts shown, and documents loaded through the loader
 // from files of a temporary application folder.
 
+#include "../LogRecords.h"
 #include "../SourceTreeFiles.h"
 
 #include "app/ServiceRegistry.h"
@@ -75,13 +76,7 @@ struct Session {
 
     // The lines logged since the last forget(), without their time stamps.
     std::vector<std::string> records() const {
-        std::vector<std::string> out;
-        for (size_t i = seen; i < ::logger->lines().size(); ++i) {
-            const std::string& line = ::logger->lines()[i];
-            const size_t bar = line.find(" | ");
-            out.push_back(bar == std::string::npos ? line : line.substr(bar + 3));
-        }
-        return out;
+        return log_records::records(::logger->lines(), seen);
     }
     void forget() {
         seen = ::logger->lines().size();

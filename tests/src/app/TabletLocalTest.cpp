@@ -1,4 +1,5 @@
 #include "app/TabletLocal.h"
+#include "../LogRecords.h"
 
 #include "app/_Logger.h"
 #include "app/_MessageManager.h"
@@ -39,9 +40,7 @@ struct TabletLocalFixture : ::testing::Test {
         for (const char* f : {"/app", "/storage", "/documents"}) rt::Files::createFolder(folder + f);
     }
     std::vector<std::string> logged() const {
-        std::vector<std::string> out;
-        for (const std::string& line : log->lines()) out.push_back(line.substr(line.find(" | ") + 3));
-        return out;
+        return log_records::records(log->lines());
     }
 };
 

@@ -1,5 +1,6 @@
 // Uploads, moves, byte loads and profile saves, answered by a fake transport.
 #include "FakeTransport.h"
+#include "../LogRecords.h"
 
 #include "app/TabletLocal.h"
 #include "app/URLRequestWrapper.h"
@@ -91,9 +92,7 @@ struct UploadsFixture : ::testing::Test {
     }
     // Log lines without their time stamps.
     std::vector<std::string> logged() const {
-        std::vector<std::string> out;
-        for (const std::string& line : log->lines()) out.push_back(line.substr(line.find(" | ") + 3));
-        return out;
+        return log_records::records(log->lines());
     }
     const std::string& field(const rt::Request& r, const std::string& name) const {
         static const std::string none = "<none>";

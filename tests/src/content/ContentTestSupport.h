@@ -4,6 +4,7 @@
 // message texts in the registry, the records and prompts they leave, the
 // sample site as the build lays it out, and packages written for a test.
 
+#include "../LogRecords.h"
 #include "app/ServiceRegistry.h"
 #include "app/_Debug.h"
 #include "app/_Logger.h"
@@ -74,13 +75,7 @@ struct Session {
 
     // The lines logged since the last forget(), without their time stamps.
     std::vector<std::string> records() const {
-        std::vector<std::string> out;
-        for (size_t i = seen; i < ::logger->lines().size(); ++i) {
-            const std::string& line = ::logger->lines()[i];
-            const size_t bar = line.find(" | ");
-            out.push_back(bar == std::string::npos ? line : line.substr(bar + 3));
-        }
-        return out;
+        return log_records::records(::logger->lines(), seen);
     }
     // How many records since the last forget() contain the text.
     int logged(const std::string& text) const {

@@ -4,6 +4,7 @@
 // log, message texts, language manager and theme manager in the registry
 // with the sample theme current, and a graphics library of the test's own.
 
+#include "../../LogRecords.h"
 #include "../../theme/FakeStyleSource.h"
 #include "../theme/ThemeTestSupport.h"
 
@@ -65,13 +66,9 @@ struct UiSession {
     // The lines logged since the session was made or last asked, without
     // their time stamps.
     std::vector<std::string> newRecords() {
-        std::vector<std::string> out;
         const auto& lines = capture.logger->lines();
-        for (; seen < lines.size(); ++seen) {
-            const std::string& line = lines[seen];
-            const size_t bar = line.find(" | ");
-            out.push_back(bar == std::string::npos ? line : line.substr(bar + 3));
-        }
+        auto out = log_records::records(lines, seen);
+        seen = lines.size();
         return out;
     }
 

@@ -1,6 +1,7 @@
 // The XML document loader and the load-status watcher, on local files of a
 // temporary application folder.
 #include "app/ServiceRegistry.h"
+#include "../../LogRecords.h"
 #include "app/_Config.h"
 #include "app/_Debug.h"
 #include "app/_Logger.h"
@@ -132,8 +133,7 @@ TEST_F(XMLLoading, ParseOutcomes) {
             ASSERT_EQ(host->prompts.size(), 1u);
             EXPECT_EQ(host->prompts[0],
                       "XML data parsing error. | location: velmora.framework.net::XMLLoader/_parseXML | resource: doc.xml");
-            EXPECT_EQ(::logger->lines().back().substr(::logger->lines().back().find(" | ") + 3),
-                      "XMLLoader _src empty.,doc.xml");
+            EXPECT_EQ(log_records::record(::logger->lines().back()), "XMLLoader _src empty.,doc.xml");
         } else {
             EXPECT_TRUE(host->prompts.empty());
         }
@@ -207,10 +207,7 @@ TEST_F(XMLLoading, CheckXPathWalksEveryMatchAndLabelsWhatIsMissing) {
     load(probe, "doc.xml");
     ::logger = std::make_shared<_Logger>();
     const XmlNode root = probe->xml().root();
-    auto lastWarning = [] {
-        const std::string& line = ::logger->lines().back();
-        return line.substr(line.find(" | ") + 3);
-    };
+    auto lastWarning = [] { return log_records::record(::logger->lines().back()); };
 
     EXPECT_FALSE(probe->_checkXPath(root, "item.page"));
     EXPECT_EQ(lastWarning(), " [WARNING]  | location: velmora.framework.net::XMLLoader/_checkXPath | resource: "
