@@ -20,20 +20,7 @@
 namespace {
 
 using ui_test::UiSession;
-
-// A round icon on a transparent ground, as the toolbar's graphics are.
-std::shared_ptr<rt::BitmapData> icon(rt::Argb color) {
-    auto data = std::make_shared<rt::BitmapData>(32, 32, true, 0);
-    {
-        QPainter p(&data->mutableImage());
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor::fromRgba(color));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-    }
-    data->changed();
-    return data;
-}
+using ui_test::icon;
 
 TEST(ButtonsScreenshot, TextAndGraphicButtonsInEveryState) {
     UiSession session;

@@ -24,20 +24,7 @@
 namespace {
 
 using ui_test::UiSession;
-
-// A round icon on a transparent ground, as the toolbar's graphics are.
-std::shared_ptr<rt::BitmapData> icon(rt::Argb color) {
-    auto data = std::make_shared<rt::BitmapData>(32, 32, true, 0);
-    {
-        QPainter p(&data->mutableImage());
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor::fromRgba(color));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-    }
-    data->changed();
-    return data;
-}
+using ui_test::icon;
 
 // A toolbar panel: its buttons in a row, a separator after every second;
 // it builds menu buttons as the extension menus do.

@@ -17,6 +17,8 @@
 #include "runtime/testing/TestDriver.h"
 #include "theme/ThemeManager.h"
 
+#include <QPainter>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,5 +76,19 @@ struct UiSession {
 
     size_t seen = 0;
 };
+
+// A round icon on a transparent ground, as the toolbar's graphics are.
+inline std::shared_ptr<rt::BitmapData> icon(rt::Argb color) {
+    auto data = std::make_shared<rt::BitmapData>(32, 32, true, 0);
+    {
+        QPainter p(&data->mutableImage());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor::fromRgba(color));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(4, 4, 24, 24));
+    }
+    data->changed();
+    return data;
+}
 
 } // namespace ui_test
