@@ -56,19 +56,19 @@ bool RawConnection::send(std::string_view bytes)
     return true;
 }
 
-bool RawConnection::receive(std::chrono::steady_clock::time_point end)
+RawConnection::Received RawConnection::receive(std::chrono::steady_clock::time_point end)
 {
     using namespace std::chrono;
     const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
     pollfd fd{_socket, POLLIN, 0};
     if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0)
-        return false;
+        return Received::TimedOut;
     char buffer[16384];
     const ssize_t n = ::recv(_socket, buffer, sizeof buffer, 0);
     if (n <= 0)
-        return false;
+        return Received::Closed;
     _received.append(buffer, static_cast<std::size_t>(n));
-    return true;
+    return Received::More;
 }
 
 std::optional<std::string> RawConnection::readReply(std::chrono::milliseconds timeout)
@@ -84,7 +84,7 @@ std::optional<std::string> RawConnection::readReply(std::chrono::milliseconds ti
                 return reply;
             }
         }
-        if (!receive(end))
+        if (receive(end) != Received::More)
             return std::nullopt;
     }
 }
@@ -93,14 +93,10 @@ bool RawConnection::closedWithin(std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        using namespace std::chrono;
-        const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
-        pollfd fd{_socket, POLLIN, 0};
-        if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0)
-            return false;
-        char buffer[16384];
-        const ssize_t n = ::recv(_socket, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return true; // an orderly close or a reset
+        switch (receive(end)) {
+        case Received::More: continue;
+        case Received::Closed: return true;
+        case Received::TimedOut: return false;
+        }
     }
 }

@@ -24,8 +24,10 @@ public:
     bool closedWithin(std::chrono::milliseconds timeout);
 
 private:
-    // Reads more into _received; false on close, error or timeout.
-    bool receive(std::chrono::steady_clock::time_point end);
+    enum class Received { More, Closed, TimedOut };
+    // Reads more into _received: More, or Closed on an orderly close or a
+    // reset, or TimedOut when nothing came by `end`.
+    Received receive(std::chrono::steady_clock::time_point end);
 
     int _socket = -1;
     std::string _received;
