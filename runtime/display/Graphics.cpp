@@ -229,4 +229,12 @@ QPainterPath Graphics::outline() const {
     return result;
 }
 
+std::optional<QRectF> Graphics::soleRect() const {
+    const auto& items = compiled().items;
+    if (items.size() != 1 || !items.front().isFill) return std::nullopt;
+    // A bitmap fill covers its path as any fill does.
+    if (items.front().rect) return items.front().rect;
+    return PathRect::of(items.front().path);
+}
+
 } // namespace rt

@@ -8,6 +8,7 @@
 
 class QPainter;
 class QPainterPath;
+class QRectF;
 
 namespace rt {
 
@@ -66,6 +67,9 @@ public:
     void paint(QPainter& painter) const;
     // The filled and stroked area, for clipping by a mask.
     QPainterPath outline() const;
+    // The rectangle the drawing is when it is one upright filled rectangle
+    // and nothing else (whatever the fill), as a mask often is.
+    std::optional<QRectF> soleRect() const;
 
 private:
     struct Command;

@@ -6,6 +6,8 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 
+#include <cmath>
+
 namespace rt {
 
 namespace {
@@ -77,6 +79,22 @@ QPainterPath MaskArea::path() const {
         first = false;
     }
     return area;
+}
+
+std::optional<QRect> MaskArea::deviceRect(const QTransform& toDevice) const {
+    if (!clips_ || pieces_.size() != 1) return std::nullopt;
+    const Graphics* g = graphicsOf(*pieces_.front().object);
+    const auto rect = g ? g->soleRect() : std::nullopt;
+    if (!rect) return std::nullopt;
+    const QTransform t = toQTransform(pieces_.front().toMasked) * toDevice;
+    if (t.type() > QTransform::TxScale) return std::nullopt;
+    const QRectF d = t.mapRect(*rect);
+    // Half up everywhere, so that a whole-pixel move moves the rectangle
+    // by as much.
+    auto nearest = [](double v) { return int(std::floor(v + 0.5)); };
+    const int left = nearest(d.left()), top = nearest(d.top());
+    const int right = nearest(d.right()), bottom = nearest(d.bottom());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 } // namespace rt

@@ -3,6 +3,8 @@
 #include "runtime/core/Geometry.h"
 
 #include <QPainterPath>
+#include <QRect>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -29,6 +31,11 @@ public:
     std::optional<Rect> bounds(const Matrix& toTarget, bool withStrokes) const;
     // Empty when the mask draws nothing.
     QPainterPath path() const;
+    // When what the mask lets through is one upright rectangle at
+    // `toDevice` (from the masked object's space): that rectangle on whole
+    // device pixels, each edge rounded to the nearest. A pixel is then
+    // wholly in or out, as under a clip rectangle.
+    std::optional<QRect> deviceRect(const QTransform& toDevice) const;
 
 private:
     struct Piece {

@@ -41,13 +41,54 @@ FilterMargins marginsOf(const DisplayObject& o) {
 
 } // namespace
 
-bool PaintArea::keepsLayer(const DisplayObject& o) {
-    // A mask goes through the bitmap too: under a clip path Qt rounds edges
-    // and smoothed bitmaps differently for every part of the target painted.
-    if (o.cacheAsBitmap() || o.mask()) return true;
+namespace {
+
+bool hasFilters(const DisplayObject& o) {
     for (auto& f : o.filters())
         if (f) return true;
     return false;
+}
+
+} // namespace
+
+bool PaintArea::keepsLayer(const DisplayObject& o, const QTransform& world) {
+    if (o.cacheAsBitmap() || hasFilters(o)) return true;
+    // Any other mask goes through the bitmap too: under a clip path Qt rounds
+    // edges and smoothed bitmaps differently for every part of the target
+    // painted. A rectangle on whole pixels cuts alike in every part.
+    return o.mask() && (!clipRect(o, world) || keepsContent(o, world));
+}
+
+std::optional<QRect> PaintArea::clipRect(const DisplayObject& o, const QTransform& world) {
+    if (!o.mask() || o.cacheAsBitmap() || hasFilters(o)) return std::nullopt;
+    return MaskArea(o).deviceRect(world);
+}
+
+bool PaintArea::keepsContent(const DisplayObject& o, const QTransform& world) {
+    const auto clip = clipRect(o, world);
+    if (!clip) return false;
+    // Measured by what the children can reach, kept per content: a body's
+    // parts hold their own figures (and a clipped part its clip), so this
+    // looks no deeper than the children.
+    RenderCache::Reach& kept = o.renderCache().reach;
+    const int ox = int(std::floor(world.dx())), oy = int(std::floor(world.dy()));
+    QRect reach;
+    if (kept.known && kept.version == o.unmaskedVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
+        kept.m21 == world.m21() && kept.m22 == world.m22()) {
+        reach = kept.area.translated(ox, oy).adjusted(-1, -1, 1, 1);
+    } else {
+        if (Rect own = o.drawnBounds(); own != Rect{})
+            reach = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (auto& child : c->children()) reach |= bounds(*child, toQTransform(child->matrix()) * world);
+        kept = {true, o.unmaskedVersion(), world.m11(), world.m12(), world.m21(), world.m22(),
+                reach.translated(-ox, -oy)};
+    }
+    // A third hidden at least: a clip that only trims an edge is drawn through.
+    const QRect shown = reach & *clip;
+    const double pixels = double(reach.width()) * reach.height();
+    return !reach.isEmpty() && pixels <= MOST_CONTENT_PIXELS &&
+           3.0 * shown.width() * shown.height() <= 2.0 * pixels;
 }
 
 bool PaintArea::paintsAlikeInParts(const DisplayObject& o, const QTransform& world) {
@@ -64,7 +105,7 @@ bool PaintArea::paintsAlikeInParts(const DisplayObject& o, const QTransform& wor
 }
 
 bool PaintArea::drawsAsLayer(const DisplayObject& o, const QTransform& world) {
-    return keepsLayer(o) || !paintsAlikeInParts(o, world);
+    return keepsLayer(o, world) || !paintsAlikeInParts(o, world);
 }
 
 std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const QTransform& exactWorld,
@@ -122,7 +163,7 @@ QRect PaintArea::extent(const DisplayObject& o, const QTransform& world, const Q
     if (!o.visible() || o.isMask()) return {};
     if (record && recordHolds(o, world, device)) return o.renderCache().shown.area;
     QRect area;
-    if (stageFrame ? drawsAsLayer(o, world) : keepsLayer(o)) {
+    if (stageFrame ? drawsAsLayer(o, world) : keepsLayer(o, world)) {
         // Within another bitmap a kept one is drawn whole, wherever the
         // device of the outer one ends.
         if (auto l = layer(o, world, device, true)) area = stageFrame ? l->region & device : l->full;
@@ -163,7 +204,11 @@ QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
         return kept.area.translated(ox, oy).adjusted(-pad, -pad, pad, pad);
     }
     QRect area;
-    if (keepsLayer(o)) {
+    if (const auto clip = clipRect(o, world)) {
+        // Nothing of it reaches past its clip, kept as a bitmap or not: a
+        // body far larger than its window is not looked into.
+        area = *clip;
+    } else if (keepsLayer(o, world)) {
         if (auto l = layer(o, world, QRect(), true)) area = l->full;
     } else {
         if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
@@ -183,6 +228,7 @@ QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
 
 QRect PaintArea::withinMask(const DisplayObject& o, const QTransform& world, const QRect& area) {
     if (!o.mask() || area.isEmpty()) return area;
+    if (const auto rect = clipRect(o, world)) return area & *rect;
     QPainterPath clip = MaskArea(o).path();
     return clip.isEmpty() ? QRect() : area & deviceRect(world, clip.boundingRect());
 }
@@ -197,9 +243,17 @@ QRect PaintArea::plainExtent(const DisplayObject& o, const QTransform& world, co
     } else if (Rect own = o.drawnBounds(); own != Rect{}) {
         area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
     }
+    // Under a clip rectangle a child wholly outside it shows nothing: it is
+    // not looked into, and its own record stays as it was. That record
+    // holds for the place it was taken at, and at worst widens what a
+    // change of the child repaints.
+    const auto clip = clipToMask && record ? clipRect(o, world) : std::nullopt;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-        for (auto& child : c->children())
-            area |= extent(*child, toQTransform(child->matrix()) * world, device, stageFrame, record);
+        for (auto& child : c->children()) {
+            const QTransform childWorld = toQTransform(child->matrix()) * world;
+            if (clip && !bounds(*child, childWorld).intersects(*clip)) continue;
+            area |= extent(*child, childWorld, device, stageFrame, record);
+        }
     if (clipToMask) area = withinMask(o, world, area);
     return stageFrame ? area & device : area;
 }
@@ -244,7 +298,12 @@ const DisplayObject* PaintArea::shownBy(const DisplayObject& o) {
         QTransform world;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             world = toQTransform((*it)->matrix()) * world;
-            if (*it != t && drawsAsLayer(**it, world)) return *it;
+            if (*it == t) continue;
+            // Under a clip rectangle content is drawn straight or copied from
+            // a bitmap of it drawn whole: either way what changes in it
+            // changes only its own pixels.
+            const bool wholeAnew = clipRect(**it, world) ? !paintsAlikeInParts(**it, world) : drawsAsLayer(**it, world);
+            if (wholeAnew) return *it;
         }
         return t;
     }

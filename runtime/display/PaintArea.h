@@ -34,7 +34,21 @@ public:
     // painted part starts). world: the object's transform to the stage.
     static bool drawsAsLayer(const DisplayObject& o, const QTransform& world);
     // Asked for or needed: such objects keep a bitmap inside another's too.
-    static bool keepsLayer(const DisplayObject& o);
+    // A mask that is one upright rectangle needs one only to keep the
+    // content (see clipRect, keepsContent).
+    static bool keepsLayer(const DisplayObject& o, const QTransform& world);
+    // The device pixels o's mask lets through at `world` when the mask is
+    // one upright rectangle and nothing else asks for a bitmap of o (no
+    // filters, no cacheAsBitmap): o is then drawn straight, under that
+    // clip, and so is a scrolled or resized body, at no cost of a bitmap.
+    static std::optional<QRect> clipRect(const DisplayObject& o, const QTransform& world);
+    // Whether such an object keeps its content whole as a bitmap, copied
+    // under the clip at every paint: content that fits a few screens and of
+    // which the clip hides a third at least, as of a scrolled body. A clip
+    // that only trims its content's edges draws it straight instead.
+    static bool keepsContent(const DisplayObject& o, const QTransform& world);
+    // The most pixels a kept content bitmap holds.
+    static constexpr double MOST_CONTENT_PIXELS = 4.0 * 1024 * 768;
     // Nothing when the subtree draws nothing. With useCache off the kept
     // bitmap is neither asked nor counted as good.
     static std::optional<Layer> layer(const DisplayObject& o, const QTransform& exactWorld, const QRect& device,

@@ -67,6 +67,17 @@ struct RenderCache {
         QRect area;
     } bounds;
 
+    // What the children of an object under a clip rectangle can reach, for
+    // its unmasked version and the transform but for its translation,
+    // relative to the translation rounded down: whether its content is kept
+    // as a bitmap goes by it (PaintArea::keepsContent).
+    struct Reach {
+        bool known = false;
+        std::uint64_t version = 0;
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        QRect area;
+    } reach;
+
     // The stage pixels the subtree covered when its stage last settled what
     // changed, and the state that was for: the content version, the
     // transform to the stage and the stage's size.

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <typeinfo>
 
 namespace rt {
@@ -45,17 +46,58 @@ void RenderPass::draw(const DisplayObject& o, const QTransform& parentWorld, dou
     // included, so a subtree wholly outside is not walked. Bypassing caches
     // draws everything, as the reference the kept figures answer to.
     if (reuse_ && !stageFrame_ && !asRoot && !PaintArea::bounds(o, world).intersects(device_)) return;
+    if (reuse_ && clip_ && !asRoot && !PaintArea::bounds(o, world).intersects(*clip_)) return;
 
     // A snapshot leaves the source's own mask out, and needs a bitmap only
     // for its filters.
-    bool layer = stageFrame_ ? PaintArea::drawsAsLayer(o, world) : PaintArea::keepsLayer(o);
+    bool layer = stageFrame_ ? PaintArea::drawsAsLayer(o, world) : PaintArea::keepsLayer(o, world);
     if (asRoot) {
         layer = false;
         for (auto& f : o.filters())
             if (f) layer = true;
     }
     if (layer) drawLayer(o, world, opacity, !asRoot);
+    else if (!asRoot && o.mask()) drawClipped(o, world, opacity);
     else drawPlain(o, world, opacity);
+}
+
+void RenderPass::drawClipped(const DisplayObject& o, const QTransform& world, double opacity) {
+    const auto rect = PaintArea::clipRect(o, world);
+    // Not of the part painted: what a bitmap of it holds must not depend on it.
+    const QRect clip = rect ? *rect & device_ : QRect();
+    if (clip.isEmpty()) return;
+    if (opacity < 1) {
+        QImage group(clip.size(), QImage::Format_ARGB32_Premultiplied);
+        group.fill(Qt::transparent);
+        {
+            QPainter gp(&group);
+            gp.setRenderHints(p_.renderHints());
+            RenderPass inner(gp, QRect(QPoint(0, 0), clip.size()), reuse_, false);
+            inner.drawPlain(o, world * QTransform::fromTranslate(-clip.x(), -clip.y()), 1.0);
+        }
+        p_.resetTransform();
+        p_.setOpacity(opacity);
+        p_.drawImage(clip.topLeft(), group);
+        return;
+    }
+    const QRect* outer = clip_;
+    const QRect within = outer ? clip & *outer : clip;
+    p_.save();
+    p_.resetTransform();
+    p_.setClipRect(clip, Qt::IntersectClip);
+    clip_ = &within;
+    drawPlain(o, world, opacity);
+    clip_ = outer;
+    p_.restore();
+}
+
+void RenderPass::blitClipped(const QImage& image, const QPoint& at, const QRect& clip, double opacity) {
+    p_.save();
+    p_.resetTransform();
+    p_.setClipRect(clip, Qt::IntersectClip);
+    p_.setOpacity(opacity);
+    p_.drawImage(at, image);
+    p_.restore();
 }
 
 void RenderPass::drawPlain(const DisplayObject& o, const QTransform& world, double opacity) {
@@ -72,9 +114,29 @@ void RenderPass::drawPlain(const DisplayObject& o, const QTransform& world, doub
         for (auto& child : c->children()) draw(*child, world, opacity, false);
 }
 
-bool RenderPass::keepsContent(const DisplayObject& o, const PaintArea::Layer& place) {
+const QImage* RenderPass::contentOf(const DisplayObject& o, const QTransform& w, QImage& scratch, QPoint& at) {
+    if (reuse_) {
+        if (!keepsContent(o, w)) return nullptr;
+        const RenderCache::Layer& kept = o.renderCache().layer;
+        at = kept.contentFull.topLeft() + QPoint(int(w.dx()), int(w.dy()));
+        return &kept.content;
+    }
+    const QRect whole = PaintArea::unmasked(o, w, false);
+    if (whole.isEmpty() || double(whole.width()) * whole.height() > PaintArea::MOST_CONTENT_PIXELS) return nullptr;
+    scratch = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter lp(&scratch);
+        lp.setRenderHints(p_.renderHints());
+        RenderPass inner(lp, QRect(QPoint(0, 0), whole.size()), reuse_, false);
+        inner.drawPlain(o, w * QTransform::fromTranslate(-whole.x(), -whole.y()), 1.0);
+    }
+    at = whole.topLeft();
+    return &scratch;
+}
+
+bool RenderPass::keepsContent(const DisplayObject& o, const QTransform& w) {
     RenderCache::Layer& kept = o.renderCache().layer;
-    const QTransform& w = place.world;
     if (!kept.content.isNull() && kept.contentVersion == o.unmaskedVersion() && kept.c11 == w.m11() &&
         kept.c12 == w.m12() && kept.c21 == w.m21() && kept.c22 == w.m22())
         return true;
@@ -82,8 +144,7 @@ bool RenderPass::keepsContent(const DisplayObject& o, const PaintArea::Layer& pl
     const QRect whole = PaintArea::unmasked(o, w);
     // A few screens of content at most: beyond that the visible part is
     // drawn again at every move, as it is without this bitmap.
-    const double limit = 4.0 * device_.width() * device_.height();
-    if (whole.isEmpty() || double(whole.width()) * whole.height() > limit) return false;
+    if (whole.isEmpty() || double(whole.width()) * whole.height() > PaintArea::MOST_CONTENT_PIXELS) return false;
     QImage content(whole.size(), QImage::Format_ARGB32_Premultiplied);
     content.fill(Qt::transparent);
     {
@@ -109,16 +170,30 @@ void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld,
     if (!place || place->region.isEmpty()) return;
     const QRect& region = place->region;
     RenderCache::Layer& kept = o.renderCache().layer;
+    // Under a rectangle on whole pixels the content, drawn whole, is only
+    // copied: a scrolled body is not drawn again, nor multiplied by its mask.
+    const auto rectClip = masked ? PaintArea::clipRect(o, place->world) : std::nullopt;
+    if (rectClip) {
+        QImage scratch;
+        QPoint at;
+        if (const QImage* content = contentOf(o, place->world, scratch, at)) {
+            blitClipped(*content, at, region & *rectClip, opacity);
+            return;
+        }
+    }
     QImage fresh;
     if (!place->cached) {
         fresh = QImage(region.size(), QImage::Format_ARGB32_Premultiplied);
         fresh.fill(Qt::transparent);
-        if (keep && masked && o.mask() && o.filters().empty() && keepsContent(o, *place)) {
+        // A rectangle on whole pixels clips as it is drawn; any other mask
+        // multiplies the bitmap afterwards.
+        if (keep && masked && o.mask() && o.filters().empty() && keepsContent(o, place->world)) {
             const QPoint origin(int(place->world.dx()), int(place->world.dy()));
             QPainter lp(&fresh);
             lp.drawImage(kept.contentFull.topLeft() + origin - region.topLeft(), kept.content);
         } else {
             QPainter lp(&fresh);
+            if (rectClip) lp.setClipRect(rectClip->translated(-region.topLeft()));
             lp.setRenderHints(p_.renderHints());
             // The whole bitmap, whatever part of the target is being painted.
             RenderPass inner(lp, QRect(QPoint(0, 0), region.size()), reuse_, false);
@@ -126,7 +201,7 @@ void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld,
         }
         for (auto& f : o.filters())
             if (f) f->apply(fresh);
-        if (masked && o.mask()) {
+        if (masked && o.mask() && !rectClip) {
             // The mask multiplies the whole bitmap: a clip path would be cut
             // by whatever part of the target is being painted, and Qt rounds
             // its edge differently for each.

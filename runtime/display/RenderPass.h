@@ -2,6 +2,7 @@
 
 #include "runtime/display/PaintArea.h"
 
+#include <QImage>
 #include <QRect>
 #include <QTransform>
 
@@ -32,16 +33,29 @@ private:
     void drawPlain(const DisplayObject& o, const QTransform& world, double opacity);
     // masked: the object's own mask applies (not in a snapshot).
     void drawLayer(const DisplayObject& o, const QTransform& exactWorld, double opacity, bool masked);
+    // An object whose mask is a rectangle on whole pixels, drawn straight
+    // under that clip (see PaintArea::clipRect); faded, through a bitmap of
+    // the clipped part, so that it fades as one.
+    void drawClipped(const DisplayObject& o, const QTransform& world, double opacity);
 
     // A masked object's content before its mask is kept (and good) for
-    // `place`; made when it is not, unless it is too large to keep.
-    bool keepsContent(const DisplayObject& o, const PaintArea::Layer& place);
+    // `world`, whose translation is whole; made when it is not, unless it is
+    // too large to keep.
+    bool keepsContent(const DisplayObject& o, const QTransform& world);
+    // The content before the mask at `world` (translation whole), drawn
+    // whole: the kept bitmap when caches are reused, else one drawn now into
+    // scratch; `at` is where it goes. Nothing when it is too large to keep.
+    const QImage* contentOf(const DisplayObject& o, const QTransform& world, QImage& scratch, QPoint& at);
+    void blitClipped(const QImage& image, const QPoint& at, const QRect& clip, double opacity);
 
     QPainter& p_;
     const QRect device_;
     const bool reuse_;
     const bool stageFrame_;
     const QRect* area_;
+    // The clip rectangles around the object being drawn, in device pixels:
+    // subtrees wholly outside are not walked.
+    const QRect* clip_ = nullptr;
 };
 
 } // namespace rt

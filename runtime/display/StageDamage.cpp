@@ -34,6 +34,9 @@ void StageDamage::objectChanged(const DisplayObject& o) {
     if (&o == &stage_) all_ = true;
     // Everything is painted and looked at again anyway.
     if (all_) return;
+    // Changed again before the stage settled: its old pixels are in, and
+    // what shows it is queued with it (a new holder announces its own change).
+    if (o.renderCache().queuedOn == serial_) return;
     const DisplayObject* shown = PaintArea::shownBy(o);
     if (!shown || shown->stage() != &stage_) return;
     if (const auto& record = shown->renderCache().shown; record.known) add(record.area);

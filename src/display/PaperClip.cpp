@@ -88,6 +88,7 @@ void PaperClip::_configUI() {
 void PaperClip::_afterConfig() {
     UIObject::_afterConfig();
     if (_navPoint) _caption->setText(_navPoint->label());
+    _hasCaption = _navPoint && !_navPoint->label().empty();
     if (_isChapter() && _loader && _loader->paper()) {
         if (const auto book = _loader->paper()->book()) {
             // Sub-entries that name no page are not shown: the last that does ends the number.
@@ -95,6 +96,7 @@ void PaperClip::_afterConfig() {
                 if (const auto child = _navPoint->getChildAt(i)) _lastPageID = pageIDOf(*book, *child);
         }
     }
+    _readBackground();
     _formatCaption();
     const XMLTextFormat num = _style.getTextFormatByID("num");
     rt::TextFormat format = num.toTextFormat();
@@ -186,6 +188,7 @@ void PaperClip::_arrange() { _layout(); }
 void PaperClip::_updateGraphics() {
     if (finalized()) return;
     _style = themeStyle(_isChapter() ? CLIP_STYLE : THUMBNAIL_STYLE);
+    _readBackground();
     _formatCaption();
     _drawnW = _drawnH = -1;
     _drawnStack = -1;
@@ -198,7 +201,7 @@ void PaperClip::_layout() {
     const double th = _loader ? _loader->height() : 0;
     const int stack = _isChapter() ? std::min(MAX_FAKE_PAGE_COUNT, _clipChildren) : 0;
     const double f = FAKE_PAGE_SPAN * stack;
-    const double tileY = _caption->text().empty() ? 0 : CAPTION_HEIGHT;
+    const double tileY = _hasCaption ? CAPTION_HEIGHT : 0;
     const bool open = _isChapter() && _expanded;
     const bool closed = _isChapter() && !_expanded;
     const bool vertical = _direction == PaperClipDirection::VERTICAL;
@@ -290,11 +293,9 @@ void PaperClip::_drawBackground() {
     auto& g = graphics();
     g.clear();
     if (_isChapter()) {
-        const XMLFill fill = _style.getFillByID("bg");
-        const double ratio = StyleValue::drawable(StyleValue::real(fill.getAttribute("transformRatio"))) * (_level - 1);
-        g.beginFill(shiftColor(static_cast<std::uint32_t>(fill.color()), ratio), StyleValue::drawable(fill.alpha()));
+        g.beginFill(_chapterColor, _chapterAlpha);
     } else if (_level == 1) {
-        _style.getFillByID("bg").beginFill(g);
+        _background.beginFill(g);
     } else {
         return;
     }
@@ -310,6 +311,15 @@ void PaperClip::_drawMask() {
     g.beginFill(0, 0);
     g.drawRect(0, 0, _w, _h);
     g.endFill();
+}
+
+void PaperClip::_readBackground() {
+    // Read once per style: the background is drawn again at every new size.
+    _background = _style.getFillByID("bg");
+    const double ratio =
+        StyleValue::drawable(StyleValue::real(_background.getAttribute("transformRatio"))) * (_level - 1);
+    _chapterColor = shiftColor(static_cast<std::uint32_t>(_background.color()), ratio);
+    _chapterAlpha = StyleValue::drawable(_background.alpha());
 }
 
 void PaperClip::_formatCaption() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/display/UIObject.h"
+#include "framework/theme/XMLFill.h"
 
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ protected:
 private:
     bool _isChapter() const { return _clipChildren > 0; }
     void _layout();
+    void _readBackground();
     void _formatCaption();
     void _drawFakePages(double tileX, double tileY);
     void _drawBackground();
@@ -94,6 +96,8 @@ private:
     std::string _direction;
     bool _expanded = false;
     bool _captionOver = false;
+    // Whether the entry has a label: the tile then stands below it.
+    bool _hasCaption = false;
     // A closed chapter's number shows its range only once it was opened and closed.
     bool _closedOnce = false;
     // The page id of the last sub-entry, ending a closed chapter's number.
@@ -117,4 +121,8 @@ private:
     double _maskH = -1;
     int _drawnStack = -1;
     double _captionButtonW = -1;
+    // The style's background, as drawn.
+    XMLFill _background;
+    std::uint32_t _chapterColor = 0;
+    double _chapterAlpha = 1;
 };

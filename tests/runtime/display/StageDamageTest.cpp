@@ -185,6 +185,77 @@ TEST_F(StageDamageTest, ContentMovedUnderItsMaskIsNotDrawnAgain) {
     EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
 }
 
+// Under a rectangle that only trims its content's edges, content is drawn
+// straight through the clip: a change inside repaints its own pixels only,
+// the clip cuts along whole pixels (edges rounded to the nearest), and what
+// lies wholly outside is not drawn at all.
+TEST_F(StageDamageTest, ContentTrimmedByARectangleIsDrawnStraightUnderTheClip) {
+    stage->setColor(0xFFFFFF);
+    auto body = std::make_shared<Sprite>();
+    auto left = std::make_shared<CountingShape>();
+    left->graphics().beginFill(0xAA3333);
+    left->graphics().drawRect(0, 0, 100, 100);
+    auto right = std::make_shared<CountingShape>();
+    right->graphics().beginFill(0x3366AA);
+    right->graphics().drawRect(0, 0, 100, 100);
+    right->setX(110);
+    auto beyond = std::make_shared<CountingShape>();
+    beyond->graphics().beginFill(0x33AA33);
+    beyond->graphics().drawRect(0, 0, 10, 10);
+    beyond->setX(215);
+    for (const auto& part : {left, right, beyond}) body->addChild(part);
+    auto window = std::make_shared<Shape>();
+    window->graphics().beginFill(0, 0);
+    window->graphics().drawRect(10.4, 0.6, 199.2, 90);
+    body->addChild(window);
+    body->setMask(window);
+    body->setPosition(20, 20);
+    stage->addChild(body);
+    paint();
+    EXPECT_EQ(beyond->paints, 0) << "wholly outside the clip";
+    EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
+    // 30.4 and 229.6 round to 30 and 230, 20.6 and 110.6 to 21 and 111.
+    const struct {
+        int x, y;
+        QRgb colour;
+    } edges[] = {{29, 50, 0xFFFFFFFF}, {30, 50, 0xFFAA3333}, {229, 50, 0xFF3366AA}, {230, 50, 0xFFFFFFFF},
+                 {50, 20, 0xFFFFFFFF}, {50, 21, 0xFFAA3333}, {50, 110, 0xFFAA3333}, {50, 111, 0xFFFFFFFF}};
+    for (const auto& e : edges) EXPECT_EQ(screen.pixel(e.x, e.y), e.colour) << e.x << ", " << e.y;
+
+    left->paints = right->paints = 0;
+    right->graphics().beginFill(0x000000);
+    right->graphics().drawRect(40, 40, 20, 20);
+    const QRegion repainted = paint();
+    EXPECT_FALSE(repainted.intersects(QRect(30, 21, 90, 90))) << "the unchanged part stays";
+    EXPECT_EQ(left->paints, 0);
+    EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
+}
+
+// A clipped object drawn straight still fades as one: where its parts
+// overlap the lower one does not show through the upper one.
+TEST_F(StageDamageTest, AFadedClippedObjectFadesAsOne) {
+    stage->setColor(0xFFFFFF);
+    auto body = std::make_shared<Sprite>();
+    auto under = square(0, 0, 60);
+    auto over = std::make_shared<Shape>();
+    over->graphics().beginFill(0xFF0000);
+    over->graphics().drawRect(20, 20, 60, 60);
+    body->addChild(under);
+    body->addChild(over);
+    auto window = std::make_shared<Shape>();
+    window->graphics().beginFill(0, 0);
+    window->graphics().drawRect(0, 0, 70, 70);
+    body->addChild(window);
+    body->setMask(window);
+    body->setAlpha(0.5);
+    stage->addChild(body);
+    paint();
+    EXPECT_TRUE(near(screen.pixel(30, 30), 0xFFFF8080)) << "red over white only";
+    EXPECT_TRUE(near(screen.pixel(10, 10), qRgb(0x99, 0xB3, 0xD5)));
+    EXPECT_EQ(screen.pixel(75, 75), 0xFFFFFFFF) << "clipped";
+    EXPECT_EQ(screen, stage->renderToImage(Renderer::Caches::Bypass));
+}
+
 TEST_F(StageDamageTest, AFilterRunsOnlyWhenWhatItFiltersChanges) {
     int applied = 0;
     auto panel = std::make_shared<Sprite>();
