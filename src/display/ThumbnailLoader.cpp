@@ -116,18 +116,22 @@ void ThumbnailLoader::_timedOut() {
 void ThumbnailLoader::handlerImageIn(rt::Event&) {
     const auto& info = _loader->contentLoaderInfo();
     const auto content = info->content();
-    if (content && info->width() > 0 && info->height() > 0 && _w >= 1 && _h >= 1) {
+    const double fileW = info->width(), fileH = info->height();
+    // The file is in: the next tile's starts loading while this one's copy
+    // is made.
+    _endLoad();
+    if (finalized()) return;
+    if (content && fileW > 0 && fileH > 0 && _w >= 1 && _h >= 1) {
         // Only a copy at the tile's size stays, whatever size the file had.
         auto data = std::make_shared<rt::BitmapData>(static_cast<int>(_w), static_cast<int>(_h), true, 0);
         rt::Matrix scale;
-        scale.a = _w / info->width();
-        scale.d = _h / info->height();
+        scale.a = _w / fileW;
+        scale.d = _h / fileH;
         data->draw(*content, scale, true);
         _image = std::make_shared<rt::Bitmap>(data, true);
         _content->addChild(_image);
     }
     _loader->unload();
-    _endLoad();
 }
 
 void ThumbnailLoader::handlerImageFailed(rt::Event&) { _endLoad(); }
