@@ -98,9 +98,7 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
-    QPainterPath p;
-    p.addRect(QRectF(x, y, w, h).normalized());
-    add({AddShape{std::move(p), {x, y}}});
+    add({AddRect{QRectF(x, y, w, h).normalized(), {x, y}}});
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight) {

@@ -68,6 +68,13 @@ void GraphicsBuilder::apply(const AddShape& s) {
     open_ = false;
 }
 
+void GraphicsBuilder::apply(const AddRect& r) {
+    if (fill_) fill_->path.addRect(r.rect);
+    if (line_) stroke_.addRect(r.rect);
+    pen_ = start_ = r.start;
+    open_ = false;
+}
+
 void GraphicsBuilder::apply(const SetLine& l) {
     flushStroke();
     if (l.style.none()) line_.reset();

@@ -22,6 +22,8 @@ struct MoveTo { QPointF p; };
 struct LineTo { QPointF p; };
 struct CurveTo { QPointF c, p; };
 struct AddShape { QPainterPath path; QPointF start; };
+// A rectangle, the commonest shape, kept without a path until it is drawn.
+struct AddRect { QRectF rect; QPointF start; };
 struct SetLine { LineStyle style; };
 struct SolidFill { Rgb color; double alpha; };
 struct BitmapFill { std::shared_ptr<BitmapData> bitmap; Matrix matrix; bool repeat; bool smooth; };
@@ -29,7 +31,8 @@ struct EndFill {};
 } // namespace graphics_commands
 
 using GraphicsCommand = std::variant<graphics_commands::MoveTo, graphics_commands::LineTo, graphics_commands::CurveTo,
-                                     graphics_commands::AddShape, graphics_commands::SetLine,
+                                     graphics_commands::AddShape, graphics_commands::AddRect,
+                                     graphics_commands::SetLine,
                                      graphics_commands::SolidFill, Gradient, graphics_commands::BitmapFill,
                                      graphics_commands::EndFill>;
 
@@ -65,6 +68,7 @@ private:
     void apply(const graphics_commands::LineTo& l);
     void apply(const graphics_commands::CurveTo& c);
     void apply(const graphics_commands::AddShape& s);
+    void apply(const graphics_commands::AddRect& r);
     void apply(const graphics_commands::SetLine& l);
     void apply(const graphics_commands::SolidFill& f);
     void apply(const Gradient& g);
