@@ -13,7 +13,9 @@ class DisplayObject;
 // filters, a mask or cacheAsBitmap, and on a stage those whose drawing Qt
 // rounds differently in every part painted (see PaintArea), are drawn into
 // a bitmap of their own, kept until something in them changes; everything
-// else goes straight to the target.
+// else goes straight to the target. A mask that is one upright rectangle is
+// a clip on whole pixels instead (PaintArea::clipRect), its content drawn
+// straight or, for a scrolled body, copied from a bitmap of it kept whole.
 class Renderer {
 public:
     enum class Caches { Reuse, Bypass };
