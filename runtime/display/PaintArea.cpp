@@ -206,8 +206,10 @@ QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
     QRect area;
     if (const auto clip = clipRect(o, world)) {
         // Nothing of it reaches past its clip, kept as a bitmap or not: a
-        // body far larger than its window is not looked into.
-        area = *clip;
+        // body far larger than its window is not looked into. Kept, it sits
+        // on the whole pixel nearest, which may round its clip's edges a
+        // pixel the other way.
+        area = clip->adjusted(-1, -1, 1, 1);
     } else if (keepsLayer(o, world)) {
         if (auto l = layer(o, world, QRect(), true)) area = l->full;
     } else {
