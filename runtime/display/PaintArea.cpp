@@ -26,6 +26,12 @@ QRect deviceRect(const QTransform& world, const QRectF& local) {
     return world.mapRect(local).toAlignedRect().adjusted(-kEdge, -kEdge, kEdge, kEdge);
 }
 
+// The transform with its translation on the nearest whole pixel, where
+// kept bitmaps sit.
+QTransform onWholePixel(const QTransform& t) {
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::lround(t.dx()), std::lround(t.dy()));
+}
+
 FilterMargins marginsOf(const DisplayObject& o) {
     FilterMargins m;
     for (auto& f : o.filters()) {
@@ -73,22 +79,32 @@ bool PaintArea::keepsContent(const DisplayObject& o, const QTransform& world) {
     RenderCache::Reach& kept = o.renderCache().reach;
     const int ox = int(std::floor(world.dx())), oy = int(std::floor(world.dy()));
     QRect reach;
-    if (kept.known && kept.version == o.unmaskedVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
-        kept.m21 == world.m21() && kept.m22 == world.m22()) {
+    if (kept.known && kept.version == o.unmaskedVersion() && kept.linear == RenderCache::Linear::of(world)) {
         reach = kept.area.translated(ox, oy).adjusted(-1, -1, 1, 1);
     } else {
-        if (Rect own = o.drawnBounds(); own != Rect{})
-            reach = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-            for (auto& child : c->children()) reach |= bounds(*child, toQTransform(child->matrix()) * world);
-        kept = {true, o.unmaskedVersion(), world.m11(), world.m12(), world.m21(), world.m22(),
-                reach.translated(-ox, -oy)};
+        reach = reachOf(o, world);
+        kept = {true, o.unmaskedVersion(), RenderCache::Linear::of(world), reach.translated(-ox, -oy)};
     }
     // A third hidden at least: a clip that only trims an edge is drawn through.
     const QRect shown = reach & *clip;
-    const double pixels = double(reach.width()) * reach.height();
-    return !reach.isEmpty() && pixels <= MOST_CONTENT_PIXELS &&
-           3.0 * shown.width() * shown.height() <= 2.0 * pixels;
+    return fitsKept(reach) && 3.0 * shown.width() * shown.height() <= 2.0 * reach.width() * reach.height();
+}
+
+bool PaintArea::fitsKept(const QRect& content) {
+    return !content.isEmpty() && double(content.width()) * content.height() <= MOST_CONTENT_PIXELS;
+}
+
+QRect PaintArea::reachOf(const DisplayObject& o, const QTransform& world) {
+    QRect area;
+    if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
+        if (const auto& shown = button->currentStateObject())
+            area = extent(*shown, toQTransform(shown->matrix()) * world, QRect(), false, false);
+    } else if (Rect own = o.drawnBounds(); own != Rect{}) {
+        area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) area |= bounds(*child, toQTransform(child->matrix()) * world);
+    return area;
 }
 
 bool PaintArea::paintsAlikeInParts(const DisplayObject& o, const QTransform& world) {
@@ -110,22 +126,21 @@ bool PaintArea::drawsAsLayer(const DisplayObject& o, const QTransform& world) {
 
 std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const QTransform& exactWorld,
                                                  const QRect& device, bool useCache) {
-    const int ox = int(std::lround(exactWorld.dx())), oy = int(std::lround(exactWorld.dy()));
     Layer l;
-    l.world = QTransform(exactWorld.m11(), exactWorld.m12(), exactWorld.m21(), exactWorld.m22(), ox, oy);
+    l.world = onWholePixel(exactWorld);
+    const int ox = int(l.world.dx()), oy = int(l.world.dy());
+    const auto linear = RenderCache::Linear::of(l.world);
     const FilterMargins m = marginsOf(o);
     const RenderCache::Layer& kept = o.renderCache().layer;
     // The bitmap holds what the mask lets through, so it goes with where
     // the mask lies against the object.
     const Matrix maskPlace = o.mask() ? DisplayGeometry::maskToMasked(o, *o.mask()) : Matrix{};
     const bool sameShape = useCache && !kept.image.isNull() && kept.version == o.contentVersion() &&
-                           kept.m11 == l.world.m11() && kept.m12 == l.world.m12() && kept.m21 == l.world.m21() &&
-                           kept.m22 == l.world.m22() && kept.maskPlace == maskPlace;
+                           kept.linear == linear && kept.maskPlace == maskPlace;
     RenderCache::Extent& extent = o.renderCache().extent;
     if (sameShape) {
         l.full = kept.full.translated(ox, oy);
-    } else if (useCache && extent.known && extent.version == o.contentVersion() && extent.m11 == l.world.m11() &&
-               extent.m12 == l.world.m12() && extent.m21 == l.world.m21() && extent.m22 == l.world.m22() &&
+    } else if (useCache && extent.known && extent.version == o.contentVersion() && extent.linear == linear &&
                extent.maskPlace == maskPlace) {
         if (extent.full.isEmpty()) return std::nullopt;
         l.full = extent.full.translated(ox, oy);
@@ -135,9 +150,7 @@ std::optional<PaintArea::Layer> PaintArea::layer(const DisplayObject& o, const Q
         l.full = o.mask() ? withinMask(o, l.world, unmasked(o, l.world, useCache))
                           : plainExtent(o, l.world, device, false, false);
         if (!l.full.isEmpty()) l.full.adjust(-m.left, -m.top, m.right, m.bottom);
-        if (useCache)
-            extent = {true,           o.contentVersion(), l.world.m11(), l.world.m12(), l.world.m21(), l.world.m22(),
-                      maskPlace,      l.full.translated(-ox, -oy)};
+        if (useCache) extent = {true, o.contentVersion(), linear, maskPlace, l.full.translated(-ox, -oy)};
         if (l.full.isEmpty()) return std::nullopt;
     }
     // Only what can reach the device: a huge object gets a bitmap of the
@@ -179,11 +192,10 @@ QRect PaintArea::unmasked(const DisplayObject& o, const QTransform& world, bool 
     if (!useCache || !whole) return plainExtent(o, world, QRect(), false, false, false);
     RenderCache::Unmasked& kept = o.renderCache().unmasked;
     const int ox = int(world.dx()), oy = int(world.dy());
-    if (kept.known && kept.version == o.unmaskedVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
-        kept.m21 == world.m21() && kept.m22 == world.m22())
+    if (kept.known && kept.version == o.unmaskedVersion() && kept.linear == RenderCache::Linear::of(world))
         return kept.area.translated(ox, oy);
     const QRect area = plainExtent(o, world, QRect(), false, false, false);
-    kept = {true, o.unmaskedVersion(), world.m11(), world.m12(), world.m21(), world.m22(), area.translated(-ox, -oy)};
+    kept = {true, o.unmaskedVersion(), RenderCache::Linear::of(world), area.translated(-ox, -oy)};
     return area;
 }
 
@@ -194,8 +206,8 @@ QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
     const int ox = int(fx), oy = int(fy);
     // An object moved against its mask keeps its version but not its pixels.
     const Matrix maskPlace = o.mask() ? DisplayGeometry::maskToMasked(o, *o.mask()) : Matrix{};
-    if (kept.known && kept.version == o.contentVersion() && kept.m11 == world.m11() && kept.m12 == world.m12() &&
-        kept.m21 == world.m21() && kept.m22 == world.m22() && kept.maskPlace == maskPlace) {
+    if (kept.known && kept.version == o.contentVersion() && kept.linear == RenderCache::Linear::of(world) &&
+        kept.maskPlace == maskPlace) {
         // Every rounding inside moves with the translation, by a pixel at
         // most beyond its whole part.
         if (kept.area.isEmpty()) return {};
@@ -213,17 +225,9 @@ QRect PaintArea::bounds(const DisplayObject& o, const QTransform& world) {
     } else if (keepsLayer(o, world)) {
         if (auto l = layer(o, world, QRect(), true)) area = l->full;
     } else {
-        if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
-            if (const auto& shown = button->currentStateObject())
-                area = extent(*shown, toQTransform(shown->matrix()) * world, QRect(), false, false);
-        } else if (Rect own = o.drawnBounds(); own != Rect{}) {
-            area = deviceRect(world, QRectF(own.x, own.y, own.width, own.height));
-        }
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-            for (auto& child : c->children()) area |= bounds(*child, toQTransform(child->matrix()) * world);
-        area = withinMask(o, world, area);
+        area = withinMask(o, world, reachOf(o, world));
     }
-    kept = {true,      o.contentVersion(), world.m11(), world.m12(), world.m21(), world.m22(),
+    kept = {true,      o.contentVersion(), RenderCache::Linear::of(world),
             maskPlace, QPointF(world.dx() - fx, world.dy() - fy), area.translated(-ox, -oy)};
     return area;
 }

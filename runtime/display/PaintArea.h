@@ -47,8 +47,9 @@ public:
     // which the clip hides a third at least, as of a scrolled body. A clip
     // that only trims its content's edges draws it straight instead.
     static bool keepsContent(const DisplayObject& o, const QTransform& world);
-    // The most pixels a kept content bitmap holds.
-    static constexpr double MOST_CONTENT_PIXELS = 4.0 * 1024 * 768;
+    // Whether content of that extent may be kept as one bitmap: a few
+    // screens at most.
+    static bool fitsKept(const QRect& content);
     // Nothing when the subtree draws nothing. With useCache off the kept
     // bitmap is neither asked nor counted as good.
     static std::optional<Layer> layer(const DisplayObject& o, const QTransform& exactWorld, const QRect& device,
@@ -92,6 +93,10 @@ private:
     // The same, for o drawn straight rather than as a bitmap of its own.
     static QRect plainExtent(const DisplayObject& o, const QTransform& world, const QRect& device, bool stageFrame,
                              bool record, bool clipToMask = true);
+    // What o's own drawing and its children's bounds reach at `world`,
+    // before o's own mask.
+    static QRect reachOf(const DisplayObject& o, const QTransform& world);
+    static constexpr double MOST_CONTENT_PIXELS = 4.0 * 1024 * 768;
     // area (pixels o's subtree draws at `world`) within o's own mask.
     static QRect withinMask(const DisplayObject& o, const QTransform& world, const QRect& area);
 };

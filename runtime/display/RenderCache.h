@@ -12,13 +12,21 @@ namespace rt {
 
 // What the renderer keeps of one object between paints.
 struct RenderCache {
+    // A transform but for its translation: the figures below hold across
+    // moves and are kept relative to a whole-pixel translation.
+    struct Linear {
+        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        static Linear of(const QTransform& t) { return {t.m11(), t.m12(), t.m21(), t.m22()}; }
+        bool operator==(const Linear&) const = default;
+    };
+
     // The object's subtree drawn into a bitmap (cacheAsBitmap, a mask, a turn),
     // filters applied (filters). It stays good while the content version
     // and the transform but for whole-pixel moves stay the same: such
     // objects sit on whole device pixels, so a move only moves the bitmap.
     struct Layer {
         std::uint64_t version = 0;
-        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Linear linear;
         Matrix maskPlace; // the mask against the object, for what it lets through
         QRect full;   // the whole layer, relative to the whole-pixel translation
         QRect region; // the part drawn (what can reach the target), same origin
@@ -27,7 +35,7 @@ struct RenderCache {
         // under its mask only moves against it, so the mask is applied
         // again and nothing inside is drawn again. Same keys as above.
         std::uint64_t contentVersion = 0;
-        double c11 = 0, c12 = 0, c21 = 0, c22 = 0;
+        Linear contentLinear;
         QRect contentFull; // relative to the whole-pixel translation
         QImage content;
     } layer;
@@ -38,7 +46,7 @@ struct RenderCache {
     struct Extent {
         bool known = false;
         std::uint64_t version = 0;
-        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Linear linear;
         Matrix maskPlace;
         QRect full;
     } extent;
@@ -49,7 +57,7 @@ struct RenderCache {
     struct Unmasked {
         bool known = false;
         std::uint64_t version = 0; // the unmasked version
-        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Linear linear;
         QRect area;
     } unmasked;
 
@@ -61,7 +69,7 @@ struct RenderCache {
     struct Bounds {
         bool known = false;
         std::uint64_t version = 0;
-        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Linear linear;
         Matrix maskPlace;
         QPointF exactAt; // the translation's fraction it was taken at
         QRect area;
@@ -74,7 +82,7 @@ struct RenderCache {
     struct Reach {
         bool known = false;
         std::uint64_t version = 0;
-        double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+        Linear linear;
         QRect area;
     } reach;
 

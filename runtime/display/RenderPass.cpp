@@ -67,14 +67,7 @@ void RenderPass::drawClipped(const DisplayObject& o, const QTransform& world, do
     const QRect clip = rect ? *rect & device_ : QRect();
     if (clip.isEmpty()) return;
     if (opacity < 1) {
-        QImage group(clip.size(), QImage::Format_ARGB32_Premultiplied);
-        group.fill(Qt::transparent);
-        {
-            QPainter gp(&group);
-            gp.setRenderHints(p_.renderHints());
-            RenderPass inner(gp, QRect(QPoint(0, 0), clip.size()), reuse_, false);
-            inner.drawPlain(o, world * QTransform::fromTranslate(-clip.x(), -clip.y()), 1.0);
-        }
+        const QImage group = drawnInto(o, world, clip);
         p_.resetTransform();
         p_.setOpacity(opacity);
         p_.drawImage(clip.topLeft(), group);
@@ -114,6 +107,18 @@ void RenderPass::drawPlain(const DisplayObject& o, const QTransform& world, doub
         for (auto& child : c->children()) draw(*child, world, opacity, false);
 }
 
+QImage RenderPass::drawnInto(const DisplayObject& o, const QTransform& world, const QRect& area, const QRect* clip) {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter lp(&image);
+    if (clip) lp.setClipRect(clip->translated(-area.topLeft()));
+    lp.setRenderHints(p_.renderHints());
+    RenderPass inner(lp, QRect(QPoint(0, 0), area.size()), reuse_, false);
+    inner.drawPlain(o, world * QTransform::fromTranslate(-area.x(), -area.y()), 1.0);
+    lp.end();
+    return image;
+}
+
 const QImage* RenderPass::contentOf(const DisplayObject& o, const QTransform& w, QImage& scratch, QPoint& at) {
     if (reuse_) {
         if (!keepsContent(o, w)) return nullptr;
@@ -122,44 +127,26 @@ const QImage* RenderPass::contentOf(const DisplayObject& o, const QTransform& w,
         return &kept.content;
     }
     const QRect whole = PaintArea::unmasked(o, w, false);
-    if (whole.isEmpty() || double(whole.width()) * whole.height() > PaintArea::MOST_CONTENT_PIXELS) return nullptr;
-    scratch = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    {
-        QPainter lp(&scratch);
-        lp.setRenderHints(p_.renderHints());
-        RenderPass inner(lp, QRect(QPoint(0, 0), whole.size()), reuse_, false);
-        inner.drawPlain(o, w * QTransform::fromTranslate(-whole.x(), -whole.y()), 1.0);
-    }
+    if (!PaintArea::fitsKept(whole)) return nullptr;
+    scratch = drawnInto(o, w, whole);
     at = whole.topLeft();
     return &scratch;
 }
 
 bool RenderPass::keepsContent(const DisplayObject& o, const QTransform& w) {
     RenderCache::Layer& kept = o.renderCache().layer;
-    if (!kept.content.isNull() && kept.contentVersion == o.unmaskedVersion() && kept.c11 == w.m11() &&
-        kept.c12 == w.m12() && kept.c21 == w.m21() && kept.c22 == w.m22())
+    const auto linear = RenderCache::Linear::of(w);
+    if (!kept.content.isNull() && kept.contentVersion == o.unmaskedVersion() && kept.contentLinear == linear)
         return true;
     kept.content = QImage();
     const QRect whole = PaintArea::unmasked(o, w);
     // A few screens of content at most: beyond that the visible part is
     // drawn again at every move, as it is without this bitmap.
-    if (whole.isEmpty() || double(whole.width()) * whole.height() > PaintArea::MOST_CONTENT_PIXELS) return false;
-    QImage content(whole.size(), QImage::Format_ARGB32_Premultiplied);
-    content.fill(Qt::transparent);
-    {
-        QPainter lp(&content);
-        lp.setRenderHints(p_.renderHints());
-        RenderPass inner(lp, QRect(QPoint(0, 0), whole.size()), reuse_, false);
-        inner.drawPlain(o, w * QTransform::fromTranslate(-whole.x(), -whole.y()), 1.0);
-    }
+    if (!PaintArea::fitsKept(whole)) return false;
     kept.contentVersion = o.unmaskedVersion();
-    kept.c11 = w.m11();
-    kept.c12 = w.m12();
-    kept.c21 = w.m21();
-    kept.c22 = w.m22();
+    kept.contentLinear = linear;
     kept.contentFull = whole.translated(-int(w.dx()), -int(w.dy()));
-    kept.content = std::move(content);
+    kept.content = drawnInto(o, w, whole);
     return true;
 }
 
@@ -183,21 +170,17 @@ void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld,
     }
     QImage fresh;
     if (!place->cached) {
-        fresh = QImage(region.size(), QImage::Format_ARGB32_Premultiplied);
-        fresh.fill(Qt::transparent);
-        // A rectangle on whole pixels clips as it is drawn; any other mask
-        // multiplies the bitmap afterwards.
         if (keep && masked && o.mask() && o.filters().empty() && keepsContent(o, place->world)) {
             const QPoint origin(int(place->world.dx()), int(place->world.dy()));
+            fresh = QImage(region.size(), QImage::Format_ARGB32_Premultiplied);
+            fresh.fill(Qt::transparent);
             QPainter lp(&fresh);
             lp.drawImage(kept.contentFull.topLeft() + origin - region.topLeft(), kept.content);
         } else {
-            QPainter lp(&fresh);
-            if (rectClip) lp.setClipRect(rectClip->translated(-region.topLeft()));
-            lp.setRenderHints(p_.renderHints());
             // The whole bitmap, whatever part of the target is being painted.
-            RenderPass inner(lp, QRect(QPoint(0, 0), region.size()), reuse_, false);
-            inner.drawPlain(o, place->world * QTransform::fromTranslate(-region.x(), -region.y()), 1.0);
+            // A rectangle on whole pixels clips as it is drawn; any other
+            // mask multiplies the bitmap afterwards.
+            fresh = drawnInto(o, place->world, region, rectClip ? &*rectClip : nullptr);
         }
         for (auto& f : o.filters())
             if (f) f->apply(fresh);
@@ -220,10 +203,7 @@ void RenderPass::drawLayer(const DisplayObject& o, const QTransform& exactWorld,
         if (keep) {
             const QPoint origin(int(place->world.dx()), int(place->world.dy()));
             kept.version = o.contentVersion();
-            kept.m11 = place->world.m11();
-            kept.m12 = place->world.m12();
-            kept.m21 = place->world.m21();
-            kept.m22 = place->world.m22();
+            kept.linear = RenderCache::Linear::of(place->world);
             kept.maskPlace = place->maskPlace;
             kept.full = place->full.translated(-origin);
             kept.region = region.translated(-origin);

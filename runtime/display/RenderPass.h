@@ -47,6 +47,9 @@ private:
     // scratch; `at` is where it goes. Nothing when it is too large to keep.
     const QImage* contentOf(const DisplayObject& o, const QTransform& world, QImage& scratch, QPoint& at);
     void blitClipped(const QImage& image, const QPoint& at, const QRect& clip, double opacity);
+    // o drawn whole at `world` (its own mask left out) into a new bitmap of
+    // the device pixels `area`, within `clip` when one is given.
+    QImage drawnInto(const DisplayObject& o, const QTransform& world, const QRect& area, const QRect* clip = nullptr);
 
     QPainter& p_;
     const QRect device_;
