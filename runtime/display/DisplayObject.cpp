@@ -309,44 +309,36 @@ void DisplayObject::placementChanged() {
 }
 
 void DisplayObject::masksAcrossChanged() {
-    auto within = [this](const DisplayObject* o) {
-        for (; o; o = o->parent_)
-            if (o == this) return true;
-        return false;
-    };
     std::vector<DisplayObject*> clipsElsewhere;
-    auto visit = [&](auto& self, DisplayObject& n) -> void {
-        // Links that stay inside a part of the moved subtree stay inside it.
-        if (n.maskLinksOut_ == 0) return;
+    for (const auto& [masked, mask] : maskLinksLeaving()) {
+        // What this object clips as a mask hears of the move from the move itself.
+        if (mask == this) continue;
         // Through the tree only: a mask in no tree or another one counts as
         // a sibling of what it clips, wherever its tree stands.
-        if (n.mask_ && n.mask_->parent_ && !within(n.mask_.get()) && n.mask_->root() == n.root())
-            clipsElsewhere.push_back(&n);
-        if (&n != this && n.maskedBy_ && !within(n.maskedBy_) && n.maskedBy_->root() == n.root())
-            clipsElsewhere.push_back(n.maskedBy_);
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&n))
-            for (auto& child : c->children()) self(self, *child);
-    };
-    visit(visit, *this);
+        if (!mask->parent_ || mask->root() != masked->root()) continue;
+        clipsElsewhere.push_back(masked);
+    }
     for (DisplayObject* o : clipsElsewhere) o->maskMoved();
 }
 
 std::vector<DisplayObject::MaskLink> DisplayObject::maskLinksLeaving() {
-    auto within = [this](const DisplayObject* o) {
-        for (; o; o = o->parent_)
-            if (o == this) return true;
-        return false;
-    };
     std::vector<MaskLink> links;
     auto visit = [&](auto& self, DisplayObject& n) -> void {
+        // Links that stay inside a part of the subtree stay inside it.
         if (n.maskLinksOut_ == 0) return;
-        if (n.mask_ && n.mask_->maskedBy_ == &n && !within(n.mask_.get())) links.emplace_back(&n, n.mask_.get());
-        if (n.maskedBy_ && !within(n.maskedBy_)) links.emplace_back(n.maskedBy_, &n);
+        if (n.mask_ && n.mask_->maskedBy_ == &n && !holds(n.mask_.get())) links.emplace_back(&n, n.mask_.get());
+        if (n.maskedBy_ && !holds(n.maskedBy_)) links.emplace_back(n.maskedBy_, &n);
         if (auto* c = dynamic_cast<DisplayObjectContainer*>(&n))
             for (auto& child : c->children()) self(self, *child);
     };
     visit(visit, *this);
     return links;
+}
+
+bool DisplayObject::holds(const DisplayObject* o) const {
+    for (; o; o = o->parent_)
+        if (o == this) return true;
+    return false;
 }
 
 void DisplayObject::countMaskLink(const MaskLink& link, int delta) {

@@ -174,6 +174,8 @@ protected:
     using MaskLink = std::pair<DisplayObject*, DisplayObject*>;
     // The links with one end in this subtree and the other outside it.
     std::vector<MaskLink> maskLinksLeaving();
+    // Whether o is this object or lies in its subtree.
+    bool holds(const DisplayObject* o) const;
     // Counts a link in (delta 1) or out (-1) of maskLinksOut along the
     // chains of both ends, up to the first object holding both.
     static void countMaskLink(const MaskLink& link, int delta);

@@ -143,11 +143,7 @@ void DisplayObjectContainer::swapChildrenAt(int i, int j) {
     children_[j]->placementChanged();
 }
 
-bool DisplayObjectContainer::contains(const DisplayObject* o) const {
-    for (; o; o = o->parent())
-        if (o == this) return true;
-    return false;
-}
+bool DisplayObjectContainer::contains(const DisplayObject* o) const { return holds(o); }
 
 void DisplayObjectContainer::setStage(Stage* s) {
     if (s == stage()) return;

@@ -96,6 +96,7 @@ private:
     // What o's own drawing and its children's bounds reach at `world`,
     // before o's own mask.
     static QRect reachOf(const DisplayObject& o, const QTransform& world);
+    // What a kept content bitmap may hold: four stages of 1024x768.
     static constexpr double MOST_CONTENT_PIXELS = 4.0 * 1024 * 768;
     // area (pixels o's subtree draws at `world`) within o's own mask.
     static QRect withinMask(const DisplayObject& o, const QTransform& world, const QRect& area);
