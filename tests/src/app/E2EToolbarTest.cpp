@@ -174,7 +174,6 @@ TEST_F(E2EToolbar, AnIconDraggedOffFloatsAndGoesBackAndTheDrawingToolClosesTheRe
 
     // Up off the toolbar and over the pages, let go there.
     const rt::Point icon = iconCentre(drawing);
-    s.driver.pointerMove(icon.x, icon.y);
     s.driver.drag(icon.x, icon.y, 500, 300, 8);
     s.driver.runFrames(5);
     ASSERT_EQ(FloatContainer::floatingContainers().size(), 1u);
@@ -209,11 +208,7 @@ TEST_F(E2EToolbar, AnIconDraggedOffFloatsAndGoesBackAndTheDrawingToolClosesTheRe
     // Back onto the toolbar's row: the holder goes, the row takes the slot.
     const rt::Point floated = iconCentre(drawing);
     const rt::Point row = toolbar->localToGlobal({toolbar->width() / 2, toolbar->height() / 2});
-    s.driver.pointerMove(floated.x, floated.y);
-    s.driver.pointerDown(floated.x, floated.y);
-    for (int step = 1; step <= 8; ++step)
-        s.driver.pointerMove(floated.x + (row.x - floated.x) * step / 8, floated.y + (row.y - floated.y) * step / 8);
-    s.driver.pointerUp(row.x, row.y);
+    s.driver.drag(floated.x, floated.y, row.x, row.y, 8);
     s.driver.advance(1000);
     EXPECT_TRUE(FloatContainer::floatingContainers().empty());
     EXPECT_TRUE(floating->finalized());

@@ -35,12 +35,7 @@ struct Toolbar : toolbar_test::ToolbarSession {
         bar->setSize(STAGE_W, 92);
         bar->setY(TOOLBAR_Y);
         ground::addChild(bar);
-        audio = create<UAudioPlayer>("");
-        drawing = create<UDrawingTool>("");
-        resource = create<UResourceTool>("");
-        video = create<UVideoPlayer>("");
-        for (const std::shared_ptr<IExtension>& ext : std::vector<std::shared_ptr<IExtension>>{audio, drawing, resource, video})
-            bar->presentsExtsContainer()->addExtension(ext);
+        addBuiltInExtensions(*bar->presentsExtsContainer());
         // The frame sizes the container, which lays itself out on the next pass.
         driver.runRenderPass(true);
         driver.runRenderPass(true);

@@ -144,13 +144,18 @@ struct ToolbarSession : ui_test::GroundSession {
         toolbar->setSize(width, TOOLBAR_HEIGHT);
         toolbar->setPosition(TOOLBAR_X, TOOLBAR_Y);
         ground::addChild(toolbar);
+        addBuiltInExtensions(*toolbar);
+        driver.runRenderPass(true);
+    }
+
+    // The four built-in extensions, made and put into the container in order.
+    void addBuiltInExtensions(ExtensionsContainer& into) {
         audio = create<UAudioPlayer>("");
         drawing = create<UDrawingTool>("");
         resource = create<UResourceTool>("");
         video = create<UVideoPlayer>("");
         for (const std::shared_ptr<IExtension>& ext : std::vector<std::shared_ptr<IExtension>>{audio, drawing, resource, video})
-            toolbar->addExtension(ext);
-        driver.runRenderPass(true);
+            into.addExtension(ext);
     }
 
     // The slot that shows the extension, in whatever container or none.
