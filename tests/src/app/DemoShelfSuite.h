@@ -2,13 +2,16 @@
 
 // Shared by the end-to-end suites that start on the bookshelf: the demo
 // account signed in on the suite's demo server (directly or through a relay),
-// the start-up run to its first screen, and frames driven until something
-// holds (page loads and downloads step on them).
+// the start-up run to its first screen, frames driven until something
+// holds (page loads and downloads step on them), and the server as another
+// device of the same user sees it.
 
 #include "CoreTestSite.h"
 #include "DemoServerProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <httplib.h>
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,42 @@ inline const std::string DEMO_USER = "demo";
 inline const std::string DEMO_PASSWORD = "demo-reader";
 // The start-up steps' time limit in these suites.
 constexpr std::int64_t LIMIT_MS = 5000;
+
+// The server as another device of the same user sees it: signed in on its
+// own, it reads and writes profiles and files straight from the server.
+class Device {
+public:
+    explicit Device(const std::string& siteRoot) : client_(siteRoot.substr(0, siteRoot.size() - 1)) {
+        client_.set_connection_timeout(2, 0);
+        client_.set_read_timeout(2, 0);
+        auto reply = client_.Get("/api/init.php?userID=" + DEMO_USER + "&password=" + DEMO_PASSWORD);
+        const std::string body = reply && reply->status == 200 ? reply->body : "";
+        const size_t from = body.find("<sessionID>");
+        if (from != std::string::npos)
+            sessionID_ = body.substr(from + 11, body.find("</sessionID>") - from - 11);
+    }
+    bool signedIn() const { return !sessionID_.empty(); }
+    bool saveProfile(const std::string& isbn, const std::string& profile) {
+        auto reply = client_.Post("/api/saveBookMetadata.php", httplib::Params{{"isbn", isbn},
+                                                                             {"dataID", ".metadata"},
+                                                                             {"profile", profile},
+                                                                             {"sessionID", sessionID_}});
+        return reply && reply->body.find("<success>1</success>") != std::string::npos;
+    }
+    std::string profile(const std::string& isbn) {
+        auto reply = client_.Post("/api/loadBookMetadata.php",
+                                  httplib::Params{{"isbn", isbn}, {"dataID", ".metadata"}, {"sessionID", sessionID_}});
+        return reply ? reply->body : "<no reply>";
+    }
+    std::string file(const std::string& path) {
+        auto reply = client_.Get("/" + path);
+        return reply && reply->status == 200 ? reply->body : "<no file>";
+    }
+
+private:
+    httplib::Client client_;
+    std::string sessionID_;
+};
 
 template <class Suite>
 class DemoShelfSuite : public DemoServerSuite<Suite> {

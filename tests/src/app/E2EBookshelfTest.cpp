@@ -6,6 +6,7 @@
 // of its shelf behind.
 #include "CoreTestSite.h"
 #include "DemoServerProcess.h"
+#include "DemoShelfSuite.h"
 
 #include "app/_Bookshelf.h"
 #include "app/_ProfileManager.h"
@@ -22,54 +23,21 @@
 #include "preference/MetadataLoader.h"
 #include "runtime/net/NetLoader.h"
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 using core_test::StartUp;
 using core_test::TestSite;
+using reader_test::DEMO_PASSWORD;
+using reader_test::DEMO_USER;
 using reader_test::DemoServerSuite;
+using reader_test::Device;
+using reader_test::LIMIT_MS;
 
-const std::string DEMO_USER = "demo";
-const std::string DEMO_PASSWORD = "demo-reader";
 const std::string LIGHTHOUSE = "9789990100013";
 const std::string CLOUDS = "9789990100020";
 const std::string PROFILE_SCRIPT = "loadBookMetadata.php";
-constexpr std::int64_t LIMIT_MS = 5000;
-
-// The server as another device of the same user sees it.
-class Device {
-public:
-    explicit Device(const std::string& siteRoot) : client_(siteRoot.substr(0, siteRoot.size() - 1)) {
-        auto reply = client_.Get("/api/init.php?userID=" + DEMO_USER + "&password=" + DEMO_PASSWORD);
-        EXPECT_TRUE(reply && reply->status == 200);
-        const std::string body = reply ? reply->body : "";
-        const size_t from = body.find("<sessionID>") + 11;
-        sessionID_ = body.substr(from, body.find("</sessionID>") - from);
-    }
-    bool saveProfile(const std::string& isbn, const std::string& profile) {
-        auto reply = client_.Post("/api/saveBookMetadata.php", httplib::Params{{"isbn", isbn},
-                                                                             {"dataID", ".metadata"},
-                                                                             {"profile", profile},
-                                                                             {"sessionID", sessionID_}});
-        return reply && reply->body.find("<success>1</success>") != std::string::npos;
-    }
-    std::string profile(const std::string& isbn) {
-        auto reply = client_.Post("/api/loadBookMetadata.php",
-                                  httplib::Params{{"isbn", isbn}, {"dataID", ".metadata"}, {"sessionID", sessionID_}});
-        return reply ? reply->body : "<no reply>";
-    }
-    std::string file(const std::string& path) {
-        auto reply = client_.Get("/" + path);
-        return reply && reply->status == 200 ? reply->body : "<no file>";
-    }
-
-private:
-    httplib::Client client_;
-    std::string sessionID_;
-};
 
 std::vector<std::string> shelfISBNs() {
     std::vector<std::string> isbns;
@@ -119,6 +87,7 @@ TEST_F(E2EBookshelf, StartUpReachesTheEndWithEveryBookAndItsProfile) {
 
 TEST_F(E2EBookshelf, ADownloadedBooksPagesAreReadBackWhereItsPagesAreLookedUp) {
     Device device(server()->siteRoot());
+    EXPECT_TRUE(device.signedIn());
     StartUp s(server()->siteRoot(), LIMIT_MS);
     signIn(s);
     auto book = bookshelf->getBook(0);
@@ -164,6 +133,7 @@ TEST_F(E2EBookshelf, AProfileThatFailedToLoadLeavesTheServersCopyUntilAReloadLoa
         {"malformed", [](TestSite& relay) { relay.setDocument(PROFILE_SCRIPT, "<book><pages></book>"); }},
     };
     Device device(server()->siteRoot());
+    EXPECT_TRUE(device.signedIn());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stored = "<book isbn=\"" + LIGHTHOUSE + "\"><bookmarks><bookmark page=\"p03\" by=\"" +
@@ -207,6 +177,7 @@ TEST_F(E2EBookshelf, AProfileThatFailedToLoadLeavesTheServersCopyUntilAReloadLoa
 
 TEST_F(E2EBookshelf, ASavedProfileLoadsBackAsItWasSaved) {
     Device device(server()->siteRoot());
+    EXPECT_TRUE(device.signedIn());
     StartUp s(server()->siteRoot(), LIMIT_MS);
     signIn(s);
     auto books = profileManager->bookSession();

@@ -31,8 +31,6 @@
 #include "tools/PagingController.h"
 #include "tools/PagingPanel.h"
 
-#include <httplib.h>
-
 #include <QDir>
 
 #include <algorithm>
@@ -41,31 +39,8 @@
 namespace {
 
 using core_test::StartUp;
+using reader_test::Device;
 using reader_test::LIMIT_MS;
-
-// The server as another device of the same user sees it.
-class Device {
-public:
-    explicit Device(const std::string& siteRoot) : client_(siteRoot.substr(0, siteRoot.size() - 1)) {
-        client_.set_connection_timeout(2, 0);
-        client_.set_read_timeout(2, 0);
-        auto reply = client_.Get("/api/init.php?userID=" + reader_test::DEMO_USER +
-                                 "&password=" + reader_test::DEMO_PASSWORD);
-        const std::string body = reply && reply->status == 200 ? reply->body : "";
-        const size_t from = body.find("<sessionID>");
-        if (from != std::string::npos)
-            sessionID_ = body.substr(from + 11, body.find("</sessionID>") - from - 11);
-    }
-    std::string profile(const std::string& isbn) {
-        auto reply = client_.Post("/api/loadBookMetadata.php",
-                                  httplib::Params{{"isbn", isbn}, {"dataID", ".metadata"}, {"sessionID", sessionID_}});
-        return reply ? reply->body : "<no reply>";
-    }
-
-private:
-    httplib::Client client_;
-    std::string sessionID_;
-};
 
 class E2EPageIndex : public reader_test::ReaderWalkSuite<E2EPageIndex> {
 protected:
