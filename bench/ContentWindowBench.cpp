@@ -55,18 +55,6 @@ namespace {
 
 using bench::pageJpeg;
 
-bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer wake;
-    wake.start(2);
-    while (!done() && elapsed.elapsed() < limitMs) {
-        rt::Scheduler::instance().processQtEvents();
-        if (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return done();
-}
-
 bool viewShown(const ContentWindow& window) {
     for (const auto& page : window.papers())
         if (!page->shown()) return false;
@@ -86,7 +74,7 @@ struct World {
         bool in = false;
         settings->addEventListener(XMLLoader::INIT, rt::ListenerId{this, "in"}, [&in](rt::Event&) { in = true; });
         settings->load(rt::Request(site.siteRoot() + "publish.xml"));
-        waitFor([&] { return in; });
+        loopback::waitFor([&] { return in; }, 10000);
         settings->removeListenersOf(this);
         ::publishVariables = settings;
     }
@@ -100,7 +88,7 @@ struct World {
         site.addBook(folder, isbn, pages, width, height);
         auto loaded = std::make_shared<Book>();
         loaded->loadFromDir(site.siteRoot() + folder, isbn);
-        waitFor([&] { return loaded->ready(); });
+        loopback::waitFor([&] { return loaded->ready(); }, 10000);
         return loaded;
     }
     std::shared_ptr<ContentWindow> window(double x, double w, double h) {
@@ -113,7 +101,7 @@ struct World {
     // A move of the needle through to its view's completion.
     bool turn(ContentWindow& window, const std::function<void()>& move) {
         move();
-        const bool loaded = waitFor([&] { return viewShown(window); });
+        const bool loaded = loopback::waitFor([&] { return viewShown(window); }, 10000);
         rt::Scheduler::instance().advance(50);
         return loaded && window.contentInited();
     }
@@ -137,7 +125,7 @@ MemoryFigures memoryAcrossTurns() {
     auto left = world->window(0, 512, 768), right = world->window(512, 512, 768);
     left->openBook(first, nullptr, -1, 2);
     right->openBook(second, nullptr, -1, 2);
-    waitFor([&] { return left->contentInited() && right->contentInited(); });
+    loopback::waitFor([&] { return left->contentInited() && right->contentInited(); }, 10000);
 
     std::vector<std::weak_ptr<rt::BitmapData>> seen;
     std::set<const void*> known;
@@ -190,7 +178,7 @@ struct TurnScene {
         book = world->book("t/", 8, 1200, 1600);
         window = world->window(0, 1024, 768);
         window->openBook(book, nullptr, -1, 2);
-        waitFor([&] { return window->contentInited(); });
+        loopback::waitFor([&] { return window->contentInited(); }, 10000);
         auto needle = book->spine()->needle();
         // Both spreads in the cache.
         world->turn(*window, [&] { needle->goTo(2); });
