@@ -13,6 +13,7 @@
 #include "BenchmarkMain.h"
 #include "GeneratedBookSite.h"
 #include "Reporter.h"
+#include "TimedInTurns.h"
 
 #include "app/ServiceRegistry.h"
 #include "app/TabletLocal.h"
@@ -54,12 +55,7 @@
 namespace {
 
 using bench::pageJpeg;
-
-bool viewShown(const ContentWindow& window) {
-    for (const auto& page : window.papers())
-        if (!page->shown()) return false;
-    return !window.papers().empty();
-}
+using bench::viewShown;
 
 struct World {
     bench::GeneratedBookSite site;
@@ -278,11 +274,7 @@ double pairedRatio(int rounds) {
         bare.push_back(t1 - t0);
         turn.push_back(t2 - t1);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return median(turn) / median(bare);
+    return bench::median(turn) / bench::median(bare);
 }
 
 } // namespace

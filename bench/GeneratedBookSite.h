@@ -2,9 +2,13 @@
 
 // Shared by the content-window benchmarks: a loopback site of generated
 // books (a package of n pages of one size and a JPEG picture for each),
-// other files by path; everything else is 404.
+// other files by path; everything else is 404. And whether a window shows
+// every page of its view.
 
 #include "../tests/src/LoopbackSite.h"
+
+#include "contentDisplay/ContentWindow.h"
+#include "contentDisplay/PaperLoader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -45,6 +49,12 @@ inline std::string pagesPackage(const std::string& isbn, int pages, int width, i
            "</dc:identifier><dc:date>2020-01-01</dc:date><dc:date>2020-12-31</dc:date><dc:width>" +
            std::to_string(width) + "</dc:width><dc:height>" + std::to_string(height) +
            "</dc:height></metadata><manifest>" + items + "</manifest><spine>" + refs + "</spine><guide/></package>";
+}
+
+inline bool viewShown(const ContentWindow& window) {
+    for (const auto& page : window.papers())
+        if (!page->shown()) return false;
+    return !window.papers().empty();
 }
 
 class GeneratedBookSite : public loopback::LoopbackSite {

@@ -9,6 +9,7 @@
 // so that the load of a shared machine falls on both alike; the median of the
 // rounds' ratios must stay at or below 1.2, else the program exits 1.
 #include "GeneratedBookSite.h"
+#include "TimedInTurns.h"
 
 #include "app/_Logger.h"
 #include "content/Book.h"
@@ -33,19 +34,11 @@
 
 namespace {
 
+using bench::median;
+using bench::viewShown;
+
 constexpr int kRounds = 80;
 constexpr int kPageW = 1200, kPageH = 1600;
-
-bool viewShown(const ContentWindow& window) {
-    for (const auto& page : window.papers())
-        if (!page->shown()) return false;
-    return !window.papers().empty();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Figures {
     double ratio = 0, turnMs = 0, floorMs = 0;

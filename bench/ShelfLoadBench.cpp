@@ -6,6 +6,7 @@
 // count. Prints the medians of several rounds and exits 1 when the shelf
 // takes more than 1.2 times its requests alone.
 #include "LoopbackSite.h"
+#include "TimedInTurns.h"
 
 #include "app/_Bookshelf.h"
 #include "content/Book.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 constexpr int kBooks = 50;
 int kPages = 12;
@@ -76,11 +79,6 @@ double shelfLoad() {
     const double ms = timer.nsecsElapsed() / 1e6;
     shelf->finalize();
     return ms;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

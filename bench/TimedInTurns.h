@@ -3,9 +3,11 @@
 // Shared by the ratio benchmarks: two pieces of work timed in turns, so that
 // the load of a shared machine falls on both alike. Qt's raster engine
 // spreads large image work over threads, so the time is the whole process's
-// CPU time.
+// CPU time. The figures of many turns are taken by their median.
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace bench {
 
@@ -26,6 +28,11 @@ void timeInTurns(int turn, double& a, double& b, const DoA& doA, const DoB& doB)
     const double t2 = cpuSeconds();
     (turn % 2 ? a : b) += t1 - t0;
     (turn % 2 ? b : a) += t2 - t1;
+}
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace bench
