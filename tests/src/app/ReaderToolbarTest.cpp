@@ -4,6 +4,7 @@
 // buttons' commands, and an ended session with a gesture half done.
 #include "../framework/display/GroundTestSupport.h"
 #include "../tools/PagingTestSupport.h"
+#include "ServiceTestSupport.h"
 
 #include "app/CompiledGraphics.h"
 #include "app/EBook.h"
@@ -24,7 +25,6 @@
 #include "framework/display/GraphicButton.h"
 #include "framework/events/Commands.h"
 #include "framework/extensions/IExtensionControl.h"
-#include "framework/logging/IReportHost.h"
 #include "tools/DistributedCrumb.h"
 #include "tools/DistributedPanel.h"
 #include "tools/ExtensionSlot.h"
@@ -42,12 +42,7 @@
 namespace {
 
 using paging_test::bookFrom;
-
-struct Host : IReportHost {
-    bool arePlatformReady() const override { return true; }
-    void prompt(const std::string&) override {}
-    void exitProgram(int) override { ADD_FAILURE() << "nothing here is fatal"; }
-};
+using service_test::Host;
 
 // Every command of the toolbar's buttons and of the page modes, in order.
 struct Commands_ {
