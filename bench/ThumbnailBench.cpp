@@ -81,8 +81,8 @@ std::string package(int pages) {
            "href=\"page001.jpg\"/></guide></package>";
 }
 
-std::string navPoint(int& page, const std::string& children) {
-    const std::string n = pageNumber(page++);
+std::string navPoint(int page, const std::string& children) {
+    const std::string n = pageNumber(page);
     return "<navPoint id=\"n" + n + "\" playOrder=\"" + n + "\"><navLabel><text>Entry " + n +
            "</text></navLabel><content src=\"page" + n + ".jpg\"/>" + children + "</navPoint>";
 }
@@ -97,12 +97,10 @@ std::string contents() {
         for (int s = 0; s < 3; ++s) {
             const int sub = page++;
             std::string leaves;
-            for (int l = 0; l < 2; ++l) leaves += navPoint(page, "");
-            int at = sub;
-            subs += navPoint(at, leaves);
+            for (int l = 0; l < 2; ++l) leaves += navPoint(page++, "");
+            subs += navPoint(sub, leaves);
         }
-        int at = own;
-        top += navPoint(at, subs);
+        top += navPoint(own, subs);
     }
     return "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\"><docTitle><text>Bench</text>"
            "</docTitle><navMap>" + top + "</navMap></ncx>";
