@@ -16,7 +16,6 @@
 #include "TimedInTurns.h"
 
 #include "app/ServiceRegistry.h"
-#include "app/TabletLocal.h"
 #include "app/_Logger.h"
 #include "app/_PublishVariables.h"
 #include "content/Book.h"
@@ -29,17 +28,11 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
-#include "runtime/io/Files.h"
 #include "runtime/loader/Loader.h"
 #include "runtime/net/Request.h"
 
-#include <httplib.h>
-
 #include <QApplication>
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +40,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 
 namespace {
 

@@ -15,10 +15,6 @@
 #include "ThemedServices.h"
 
 #include "app/ServiceRegistry.h"
-#include "app/_LanguageManager.h"
-#include "app/_Logger.h"
-#include "app/_MessageManager.h"
-#include "app/globalEventDispatcher.h"
 #include "app/ground.h"
 #include "content/Book.h"
 #include "content/TOC.h"
@@ -29,18 +25,15 @@
 #include "framework/content/IPaper.h"
 #include "framework/core/create.h"
 #include "framework/effects/ResizeTransition.h"
-#include "framework/theme/StyleLog.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 #include "runtime/io/Files.h"
 #include "runtime/loader/Loader.h"
 #include "runtime/loader/LoaderInfo.h"
 #include "runtime/net/ErrorEvent.h"
 #include "runtime/net/Request.h"
-#include "theme/ThemeManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
