@@ -247,10 +247,10 @@ void PaperClip::_layout() {
 
     _caption->setPosition(SPAN, 0);
     const double captionW = open ? std::max(tw, w - 2 * SPAN) : tw;
-    if (_caption->width() != captionW) _caption->setWidth(captionW);
+    _caption->setWidth(captionW);
     if (_loader) _loader->setPosition(SPAN, tileY);
     _num->setPosition(SPAN, numY);
-    if (_num->width() != tw) _num->setWidth(tw);
+    _num->setWidth(tw);
     if (_container) _container->setVisible(open);
     if (_fakePages) _fakePages->setVisible(closed);
     if (_captionButton && _captionButtonW != captionW) {
@@ -289,13 +289,8 @@ void PaperClip::_drawBackground() {
     _drawnH = _h;
     auto& g = graphics();
     g.clear();
-    if (_isChapter()) {
-        g.beginFill(_chapterColor, _chapterAlpha);
-    } else if (_level == 1) {
-        _background.beginFill(g);
-    } else {
-        return;
-    }
+    if (_isChapter()) g.beginFill(_chapterColor, _chapterAlpha);
+    else _background.beginFill(g);
     g.drawRect(0, 0, _w, _h);
     g.endFill();
 }
