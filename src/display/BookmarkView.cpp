@@ -155,14 +155,12 @@ std::shared_ptr<Bookmark> BookmarkView::addBookmark(const std::string& label) {
 }
 
 void BookmarkView::removeBookmark(const std::shared_ptr<Bookmark>& tile, bool rearrange) {
-    auto found = std::find(_tiles.begin(), _tiles.end(), tile);
+    const auto found = std::find(_tiles.begin(), _tiles.end(), tile);
     if (found == _tiles.end()) return;
-    _tiles.erase(found);
-    removeBodyChild(tile);
-    _src.removeChild(tile->src());
-    tile->removeListenersOf(this);
-    tile->finalize();
-    if (rearrange) _arrangeBody();
+    // Taken before the tile leaves: tile may be the list's own entry.
+    const XmlNode record = tile->src();
+    removeAt(static_cast<int>(found - _tiles.begin()), rearrange);
+    _src.removeChild(record);
 }
 
 void BookmarkView::removeAt(int index, bool rearrange) {
