@@ -1,15 +1,11 @@
 #include "app/ExtensionGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "framework/display/ButtonStatus.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -132,14 +128,10 @@ std::vector<std::string> ExtensionGraphics::names() {
 }
 
 void ExtensionGraphics::registerAll(rt::GraphicsLibrary& library) {
-    for (const char* id : IDS) {
-        for (const char* state : STATES) {
-            auto drawn = std::make_shared<QImage>();
+    for (const char* id : IDS)
+        for (const char* state : STATES)
             library.registerBitmap(std::string("icon_") + state + "_" + id,
-                                   [drawn, id = std::string(id), state = std::string(state)] {
-                                       if (drawn->isNull()) *drawn = drawIcon(id, state);
-                                       return std::make_shared<rt::BitmapData>(drawn->copy());
-                                   });
-        }
-    }
+                                   DrawnGraphics::drawnOnce([id = std::string(id), state = std::string(state)] {
+                                       return drawIcon(id, state);
+                                   }));
 }

@@ -1,8 +1,7 @@
 #include "app/ToolbarGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "framework/display/ButtonStatus.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,7 +9,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -246,16 +244,12 @@ std::vector<std::string> ToolbarGraphics::names() {
 }
 
 void ToolbarGraphics::registerAll(rt::GraphicsLibrary& library) {
-    auto lazy = [&library](const std::string& name, std::function<QImage()> draw) {
-        auto drawn = std::make_shared<QImage>();
-        library.registerBitmap(name, [drawn, draw = std::move(draw)] {
-            if (drawn->isNull()) *drawn = draw();
-            return std::make_shared<rt::BitmapData>(drawn->copy());
-        });
-    };
     for (const std::string& id : buttonIds())
-        for (const char* state : STATES)
-            lazy(std::string("button_") + state + "_" + id, [id, state = std::string(state)] { return drawButton(id, state); });
+        for (const char* state : STATES) {
+            auto draw = [id, state = std::string(state)] { return drawButton(id, state); };
+            library.registerBitmap(std::string("button_") + state + "_" + id, DrawnGraphics::drawnOnce(draw));
+        }
     for (const char* part : SKIN_PARTS)
-        lazy(std::string("skin_Paging_BG_") + part, [part = std::string(part)] { return drawSkin(part); });
+        library.registerBitmap(std::string("skin_Paging_BG_") + part,
+                               DrawnGraphics::drawnOnce([part = std::string(part)] { return drawSkin(part); }));
 }
