@@ -15,13 +15,7 @@ namespace {
 const char* const STATES[] = {ButtonStatus::NORMAL, ButtonStatus::OVER, ButtonStatus::DOWN};
 const char* const SKIN_PARTS[] = {"Left", "Center", "Right"};
 
-const QColor GLYPH_REST(0xE4, 0xEB, 0xF3);
-const QColor GLYPH_LIT(0xFF, 0xFF, 0xFF);
-const QColor PLATE_OVER(0xFF, 0xFF, 0xFF, 0x30);
-const QColor PLATE_DOWN_TOP(0x1C, 0x2E, 0x40, 0xD0);
-const QColor PLATE_DOWN_BOTTOM(0x2B, 0x45, 0x5E, 0xD0);
 const QColor TAB_REST(0xFF, 0xFF, 0xFF, 0x1C);
-const QColor ACCENT(0x8F, 0xC1, 0xF0);
 
 using Glyph = std::function<void(QPainter&, const QColor&)>;
 
@@ -160,18 +154,14 @@ void plate(QPainter& p, const QRectF& box, bool over, bool down, bool tab) {
     } else {
         shape.addRoundedRect(box, r, r);
     }
-    if (down) {
-        QLinearGradient fill(0, box.top(), 0, box.bottom());
-        fill.setColorAt(0, PLATE_DOWN_TOP);
-        fill.setColorAt(1, PLATE_DOWN_BOTTOM);
-        p.setPen(QPen(ACCENT, 1.2));
-        p.setBrush(fill);
-    } else {
+    if (DrawnGraphics::dressPlate(p, box, over, down, 1.2)) {
+        p.drawPath(shape);
+    } else if (tab) {
+        // The tabs show a faint plate at rest too.
         p.setPen(Qt::NoPen);
-        p.setBrush(over ? PLATE_OVER : TAB_REST);
-        if (!over && !tab) return;
+        p.setBrush(TAB_REST);
+        p.drawPath(shape);
     }
-    p.drawPath(shape);
 }
 
 QImage drawSkinPart(const std::string& part) {
@@ -226,7 +216,7 @@ QImage ToolbarGraphics::drawButton(const std::string& id, const std::string& sta
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = tab ? QRectF(3.5, 0.5, BUTTON_SIZE - 7, TAB_HEIGHT - 1) : QRectF(2.5, 2.5, BUTTON_SIZE - 5, BUTTON_SIZE - 5);
     plate(p, box, over, down, tab);
-    const QColor ink = down ? ACCENT.lighter(115) : over ? GLYPH_LIT : GLYPH_REST;
+    const QColor ink = DrawnGraphics::glyphInk(over, down);
     p.setPen(QPen(ink, tab ? 1.4 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     it->second(p, ink);
