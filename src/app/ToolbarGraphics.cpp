@@ -164,37 +164,6 @@ void plate(QPainter& p, const QRectF& box, bool over, bool down, bool tab) {
     }
 }
 
-QImage drawSkinPart(const std::string& part) {
-    using TG = ToolbarGraphics;
-    const int w = part == "Center" ? TG::SKIN_CENTER_WIDTH : TG::SKIN_CAP_WIDTH;
-    QImage image(w, TG::SKIN_HEIGHT, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (part != "Left" && part != "Center" && part != "Right") return image;
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // One groove: the caps draw its rounded ends, the centre its middle.
-    const double total = 2.0 * TG::SKIN_CAP_WIDTH + 40;
-    const double offset = part == "Left" ? 0 : part == "Center" ? TG::SKIN_CAP_WIDTH : total - TG::SKIN_CAP_WIDTH;
-    const double stretch = part == "Center" ? w / 40.0 : 1;
-    p.scale(stretch, 1);
-    p.translate(-offset, 0);
-    const QRectF groove(0.5, 0.5, total - 1, TG::SKIN_HEIGHT - 1);
-    QLinearGradient fill(0, 0, 0, TG::SKIN_HEIGHT);
-    fill.setColorAt(0, QColor(0x0F, 0x1B, 0x27, 0xF0));
-    fill.setColorAt(0.45, QColor(0x19, 0x2A, 0x3B, 0xF0));
-    fill.setColorAt(1, QColor(0x24, 0x3A, 0x50, 0xF0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(groove, 8, 8);
-    // Light catches the lower lip, shade the upper one.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x40), 1));
-    p.drawRoundedRect(groove, 8, 8);
-    p.setPen(QPen(QColor(0x00, 0x00, 0x00, 0x70), 1));
-    p.drawLine(QPointF(8, 1.5), QPointF(total - 8, 1.5));
-    return image;
-}
-
 } // namespace
 
 std::vector<std::string> ToolbarGraphics::buttonIds() {
@@ -223,7 +192,35 @@ QImage ToolbarGraphics::drawButton(const std::string& id, const std::string& sta
     return image;
 }
 
-QImage ToolbarGraphics::drawSkin(const std::string& part) { return drawSkinPart(part); }
+QImage ToolbarGraphics::drawSkin(const std::string& part) {
+    const int w = part == "Center" ? SKIN_CENTER_WIDTH : SKIN_CAP_WIDTH;
+    QImage image(w, SKIN_HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (part != "Left" && part != "Center" && part != "Right") return image;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // One groove: the caps draw its rounded ends, the centre its middle.
+    const double total = 2.0 * SKIN_CAP_WIDTH + 40;
+    const double offset = part == "Left" ? 0 : part == "Center" ? SKIN_CAP_WIDTH : total - SKIN_CAP_WIDTH;
+    const double stretch = part == "Center" ? w / 40.0 : 1;
+    p.scale(stretch, 1);
+    p.translate(-offset, 0);
+    const QRectF groove(0.5, 0.5, total - 1, SKIN_HEIGHT - 1);
+    QLinearGradient fill(0, 0, 0, SKIN_HEIGHT);
+    fill.setColorAt(0, QColor(0x0F, 0x1B, 0x27, 0xF0));
+    fill.setColorAt(0.45, QColor(0x19, 0x2A, 0x3B, 0xF0));
+    fill.setColorAt(1, QColor(0x24, 0x3A, 0x50, 0xF0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(groove, 8, 8);
+    // Light catches the lower lip, shade the upper one.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x40), 1));
+    p.drawRoundedRect(groove, 8, 8);
+    p.setPen(QPen(QColor(0x00, 0x00, 0x00, 0x70), 1));
+    p.drawLine(QPointF(8, 1.5), QPointF(total - 8, 1.5));
+    return image;
+}
 
 std::vector<std::string> ToolbarGraphics::names() {
     std::vector<std::string> out;
