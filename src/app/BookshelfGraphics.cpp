@@ -1,7 +1,7 @@
 #include "app/BookshelfGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "framework/display/ButtonStatus.h"
-#include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/graphics/GraphicsLibrary.h"
@@ -11,7 +11,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -108,11 +107,8 @@ void BookshelfGraphics::registerAll(rt::GraphicsLibrary& library) {
     for (const bool left : {true, false}) {
         for (const char* state : STATES) {
             const std::string status = state;
-            auto drawn = std::make_shared<QImage>();
-            library.registerBitmap(std::string("button_") + status + "_" + (left ? LEFT : RIGHT), [drawn, left, status] {
-                if (drawn->isNull()) *drawn = drawTabButton(left, status);
-                return std::make_shared<rt::BitmapData>(drawn->copy());
-            });
+            library.registerBitmap(std::string("button_") + status + "_" + (left ? LEFT : RIGHT),
+                                   DrawnGraphics::drawnOnce([left, status] { return drawTabButton(left, status); }));
         }
     }
     library.registerSymbol(ARROW_LEFT, [] { return std::make_shared<ScrollArrow>(true); });

@@ -1,27 +1,15 @@
 #include "app/ExtensionGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "framework/display/ButtonStatus.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
 const char* const IDS[] = {"audioPlayer", "drawingTool", "resourceTool"};
 const char* const STATES[] = {ButtonStatus::NORMAL, ButtonStatus::OVER, ButtonStatus::DOWN};
-
-const QColor GLYPH_REST(0xE4, 0xEB, 0xF3);
-const QColor GLYPH_LIT(0xFF, 0xFF, 0xFF);
-const QColor PLATE_OVER(0xFF, 0xFF, 0xFF, 0x30);
-const QColor PLATE_DOWN_TOP(0x1C, 0x2E, 0x40, 0xD0);
-const QColor PLATE_DOWN_BOTTOM(0x2B, 0x45, 0x5E, 0xD0);
-const QColor ACCENT(0x8F, 0xC1, 0xF0);
 
 // A note beside a speaker with its sound waves.
 void audio(QPainter& p, const QColor& ink) {
@@ -105,19 +93,8 @@ QImage ExtensionGraphics::drawIcon(const std::string& id, const std::string& sta
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate(2.5, 2.5, ICON_SIZE - 5, ICON_SIZE - 5);
-    if (over) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(PLATE_OVER);
-        p.drawRoundedRect(plate, 8, 8);
-    } else if (down) {
-        QLinearGradient fill(0, plate.top(), 0, plate.bottom());
-        fill.setColorAt(0, PLATE_DOWN_TOP);
-        fill.setColorAt(1, PLATE_DOWN_BOTTOM);
-        p.setPen(QPen(ACCENT, 1.5));
-        p.setBrush(fill);
-        p.drawRoundedRect(plate, 8, 8);
-    }
-    const QColor ink = down ? ACCENT.lighter(115) : over ? GLYPH_LIT : GLYPH_REST;
+    if (DrawnGraphics::dressPlate(p, plate, over, down, 1.5)) p.drawRoundedRect(plate, 8, 8);
+    const QColor ink = DrawnGraphics::glyphInk(over, down);
     p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     glyph(p, ink);
@@ -132,14 +109,10 @@ std::vector<std::string> ExtensionGraphics::names() {
 }
 
 void ExtensionGraphics::registerAll(rt::GraphicsLibrary& library) {
-    for (const char* id : IDS) {
-        for (const char* state : STATES) {
-            auto drawn = std::make_shared<QImage>();
+    for (const char* id : IDS)
+        for (const char* state : STATES)
             library.registerBitmap(std::string("icon_") + state + "_" + id,
-                                   [drawn, id = std::string(id), state = std::string(state)] {
-                                       if (drawn->isNull()) *drawn = drawIcon(id, state);
-                                       return std::make_shared<rt::BitmapData>(drawn->copy());
-                                   });
-        }
-    }
+                                   DrawnGraphics::drawnOnce([id = std::string(id), state = std::string(state)] {
+                                       return drawIcon(id, state);
+                                   }));
 }

@@ -1,15 +1,11 @@
 #include "app/HousebarGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "display/HousebarButtonName.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -128,17 +124,12 @@ std::vector<std::string> HousebarGraphics::names() {
 }
 
 void HousebarGraphics::registerAll(rt::GraphicsLibrary& library) {
-    auto lazily = [](std::function<QImage()> draw) -> rt::GraphicsLibrary::BitmapFactory {
-        auto drawn = std::make_shared<QImage>();
-        return [drawn, draw = std::move(draw)] {
-            if (drawn->isNull()) *drawn = draw();
-            return std::make_shared<rt::BitmapData>(drawn->copy());
-        };
-    };
-    library.registerBitmap(BACKGROUND, lazily(&drawBackground));
+    library.registerBitmap(BACKGROUND, DrawnGraphics::drawnOnce(&drawBackground));
     for (const char* button : BUTTONS) {
         const std::string name = button;
-        library.registerBitmap("btn_" + name + "_nor", lazily([name] { return drawButton(name, false); }));
-        library.registerBitmap("btn_" + name + "_ro", lazily([name] { return drawButton(name, true); }));
+        library.registerBitmap("btn_" + name + "_nor",
+                               DrawnGraphics::drawnOnce([name] { return drawButton(name, false); }));
+        library.registerBitmap("btn_" + name + "_ro",
+                               DrawnGraphics::drawnOnce([name] { return drawButton(name, true); }));
     }
 }

@@ -55,10 +55,7 @@ void PageView::openBook(const std::shared_ptr<IBook>& book, const std::shared_pt
 }
 
 void PageView::_putThumbnailView(const std::shared_ptr<IBook>& book, const std::string& key) {
-    if (_thumbnailView) {
-        _thumbnailView->removeListenersOf(this);
-        if (_thumbnailView->parent() == this) removeChild(_thumbnailView.get());
-    }
+    _takeOff(_thumbnailView.get());
     _thumbnailView = std::dynamic_pointer_cast<ThumbnailView>(_thumbnailViews.getItem(key));
     if (!_thumbnailView) {
         _thumbnailView = create<ThumbnailView>(book);
@@ -72,10 +69,7 @@ void PageView::_putThumbnailView(const std::shared_ptr<IBook>& book, const std::
 
 void PageView::_putBookmarkView(const std::shared_ptr<IBook>& book, const std::shared_ptr<IContentWindow>& window,
                                 const std::string& key) {
-    if (_bookmarkView) {
-        _bookmarkView->removeListenersOf(this);
-        if (_bookmarkView->parent() == this) removeChild(_bookmarkView.get());
-    }
+    _takeOff(_bookmarkView.get());
     _bookmarkView = std::dynamic_pointer_cast<BookmarkView>(_bookmarkViews.getItem(key));
     if (!_bookmarkView) {
         _bookmarkView = create<BookmarkView>(book, window);
@@ -86,6 +80,14 @@ void PageView::_putBookmarkView(const std::shared_ptr<IBook>& book, const std::s
     auto self = std::dynamic_pointer_cast<PageView>(shared_from_this());
     _bookmarkView->addWeakEventListener(BookmarkEvent::BOOKMARK_CLICK, self, &PageView::handlerBookmarkApplied);
     addChild(_bookmarkView);
+}
+
+// The view no longer reaches this one, and leaves it when shown here; the
+// caches decide whether it is released.
+void PageView::_takeOff(UForm* view) {
+    if (!view) return;
+    view->removeListenersOf(this);
+    if (view->parent() == this) removeChild(view);
 }
 
 // --- Layout ---
@@ -164,11 +166,8 @@ void PageView::handlerBookmarkAdd(CommandEvent&) {
 // --- Release ---
 
 void PageView::_destoryUI() {
-    for (const auto& view : {std::static_pointer_cast<UForm>(_thumbnailView), std::static_pointer_cast<UForm>(_bookmarkView)})
-        if (view) {
-            view->removeListenersOf(this);
-            if (view->parent() == this) removeChild(view.get());
-        }
+    _takeOff(_thumbnailView.get());
+    _takeOff(_bookmarkView.get());
     _thumbnailViews.clear(true);
     _bookmarkViews.clear(true);
     // Current views are in the caches; finalising twice does nothing.

@@ -11,6 +11,7 @@ class CommandEvent;
 class IBook;
 class IContentWindow;
 class ThumbnailView;
+class UForm;
 namespace rt { class Event; }
 
 // The page index over the windows track: the thumbnail view and the
@@ -63,6 +64,7 @@ private:
     void _putThumbnailView(const std::shared_ptr<IBook>& book, const std::string& key);
     void _putBookmarkView(const std::shared_ptr<IBook>& book, const std::shared_ptr<IContentWindow>& window,
                           const std::string& key);
+    void _takeOff(UForm* view);
     void _toFront();
     void handlerThumbnailClick(rt::Event& event);
     void handlerBookmarkApplied(rt::Event& event);

@@ -1,8 +1,7 @@
 #include "app/ToolbarGraphics.h"
 
+#include "app/DrawnGraphics.h"
 #include "framework/display/ButtonStatus.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/graphics/GraphicsLibrary.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,20 +9,13 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
 namespace {
 
 const char* const STATES[] = {ButtonStatus::NORMAL, ButtonStatus::OVER, ButtonStatus::DOWN};
 const char* const SKIN_PARTS[] = {"Left", "Center", "Right"};
 
-const QColor GLYPH_REST(0xE4, 0xEB, 0xF3);
-const QColor GLYPH_LIT(0xFF, 0xFF, 0xFF);
-const QColor PLATE_OVER(0xFF, 0xFF, 0xFF, 0x30);
-const QColor PLATE_DOWN_TOP(0x1C, 0x2E, 0x40, 0xD0);
-const QColor PLATE_DOWN_BOTTOM(0x2B, 0x45, 0x5E, 0xD0);
 const QColor TAB_REST(0xFF, 0xFF, 0xFF, 0x1C);
-const QColor ACCENT(0x8F, 0xC1, 0xF0);
 
 using Glyph = std::function<void(QPainter&, const QColor&)>;
 
@@ -162,49 +154,14 @@ void plate(QPainter& p, const QRectF& box, bool over, bool down, bool tab) {
     } else {
         shape.addRoundedRect(box, r, r);
     }
-    if (down) {
-        QLinearGradient fill(0, box.top(), 0, box.bottom());
-        fill.setColorAt(0, PLATE_DOWN_TOP);
-        fill.setColorAt(1, PLATE_DOWN_BOTTOM);
-        p.setPen(QPen(ACCENT, 1.2));
-        p.setBrush(fill);
-    } else {
+    if (DrawnGraphics::dressPlate(p, box, over, down, 1.2)) {
+        p.drawPath(shape);
+    } else if (tab) {
+        // The tabs show a faint plate at rest too.
         p.setPen(Qt::NoPen);
-        p.setBrush(over ? PLATE_OVER : TAB_REST);
-        if (!over && !tab) return;
+        p.setBrush(TAB_REST);
+        p.drawPath(shape);
     }
-    p.drawPath(shape);
-}
-
-QImage drawSkinPart(const std::string& part) {
-    using TG = ToolbarGraphics;
-    const int w = part == "Center" ? TG::SKIN_CENTER_WIDTH : TG::SKIN_CAP_WIDTH;
-    QImage image(w, TG::SKIN_HEIGHT, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (part != "Left" && part != "Center" && part != "Right") return image;
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // One groove: the caps draw its rounded ends, the centre its middle.
-    const double total = 2.0 * TG::SKIN_CAP_WIDTH + 40;
-    const double offset = part == "Left" ? 0 : part == "Center" ? TG::SKIN_CAP_WIDTH : total - TG::SKIN_CAP_WIDTH;
-    const double stretch = part == "Center" ? w / 40.0 : 1;
-    p.scale(stretch, 1);
-    p.translate(-offset, 0);
-    const QRectF groove(0.5, 0.5, total - 1, TG::SKIN_HEIGHT - 1);
-    QLinearGradient fill(0, 0, 0, TG::SKIN_HEIGHT);
-    fill.setColorAt(0, QColor(0x0F, 0x1B, 0x27, 0xF0));
-    fill.setColorAt(0.45, QColor(0x19, 0x2A, 0x3B, 0xF0));
-    fill.setColorAt(1, QColor(0x24, 0x3A, 0x50, 0xF0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(groove, 8, 8);
-    // Light catches the lower lip, shade the upper one.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x40), 1));
-    p.drawRoundedRect(groove, 8, 8);
-    p.setPen(QPen(QColor(0x00, 0x00, 0x00, 0x70), 1));
-    p.drawLine(QPointF(8, 1.5), QPointF(total - 8, 1.5));
-    return image;
 }
 
 } // namespace
@@ -228,14 +185,42 @@ QImage ToolbarGraphics::drawButton(const std::string& id, const std::string& sta
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = tab ? QRectF(3.5, 0.5, BUTTON_SIZE - 7, TAB_HEIGHT - 1) : QRectF(2.5, 2.5, BUTTON_SIZE - 5, BUTTON_SIZE - 5);
     plate(p, box, over, down, tab);
-    const QColor ink = down ? ACCENT.lighter(115) : over ? GLYPH_LIT : GLYPH_REST;
+    const QColor ink = DrawnGraphics::glyphInk(over, down);
     p.setPen(QPen(ink, tab ? 1.4 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     it->second(p, ink);
     return image;
 }
 
-QImage ToolbarGraphics::drawSkin(const std::string& part) { return drawSkinPart(part); }
+QImage ToolbarGraphics::drawSkin(const std::string& part) {
+    const int w = part == "Center" ? SKIN_CENTER_WIDTH : SKIN_CAP_WIDTH;
+    QImage image(w, SKIN_HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (part != "Left" && part != "Center" && part != "Right") return image;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // One groove: the caps draw its rounded ends, the centre its middle.
+    const double total = 2.0 * SKIN_CAP_WIDTH + 40;
+    const double offset = part == "Left" ? 0 : part == "Center" ? SKIN_CAP_WIDTH : total - SKIN_CAP_WIDTH;
+    const double stretch = part == "Center" ? w / 40.0 : 1;
+    p.scale(stretch, 1);
+    p.translate(-offset, 0);
+    const QRectF groove(0.5, 0.5, total - 1, SKIN_HEIGHT - 1);
+    QLinearGradient fill(0, 0, 0, SKIN_HEIGHT);
+    fill.setColorAt(0, QColor(0x0F, 0x1B, 0x27, 0xF0));
+    fill.setColorAt(0.45, QColor(0x19, 0x2A, 0x3B, 0xF0));
+    fill.setColorAt(1, QColor(0x24, 0x3A, 0x50, 0xF0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(groove, 8, 8);
+    // Light catches the lower lip, shade the upper one.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x40), 1));
+    p.drawRoundedRect(groove, 8, 8);
+    p.setPen(QPen(QColor(0x00, 0x00, 0x00, 0x70), 1));
+    p.drawLine(QPointF(8, 1.5), QPointF(total - 8, 1.5));
+    return image;
+}
 
 std::vector<std::string> ToolbarGraphics::names() {
     std::vector<std::string> out;
@@ -246,16 +231,12 @@ std::vector<std::string> ToolbarGraphics::names() {
 }
 
 void ToolbarGraphics::registerAll(rt::GraphicsLibrary& library) {
-    auto lazy = [&library](const std::string& name, std::function<QImage()> draw) {
-        auto drawn = std::make_shared<QImage>();
-        library.registerBitmap(name, [drawn, draw = std::move(draw)] {
-            if (drawn->isNull()) *drawn = draw();
-            return std::make_shared<rt::BitmapData>(drawn->copy());
-        });
-    };
     for (const std::string& id : buttonIds())
-        for (const char* state : STATES)
-            lazy(std::string("button_") + state + "_" + id, [id, state = std::string(state)] { return drawButton(id, state); });
+        for (const char* state : STATES) {
+            auto draw = [id, state = std::string(state)] { return drawButton(id, state); };
+            library.registerBitmap(std::string("button_") + state + "_" + id, DrawnGraphics::drawnOnce(draw));
+        }
     for (const char* part : SKIN_PARTS)
-        lazy(std::string("skin_Paging_BG_") + part, [part = std::string(part)] { return drawSkin(part); });
+        library.registerBitmap(std::string("skin_Paging_BG_") + part,
+                               DrawnGraphics::drawnOnce([part = std::string(part)] { return drawSkin(part); }));
 }

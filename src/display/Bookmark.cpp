@@ -30,6 +30,14 @@ rt::TextFormat centred(const XMLTextFormat& item, bool wholeSize) {
     return format;
 }
 
+// The record's pages; none for a record that cannot make a tile.
+PageList pagesOf(const XmlNode& record, const INeedle& needle) {
+    if (!record || !BookmarkRecord::finite(record)) return {};
+    const int size = BookmarkRecord::playSize(record);
+    if (size < 1) return {};
+    return needle.getPagesByIndex(BookmarkRecord::pageIndex(record), static_cast<unsigned>(size)).value_or(PageList{});
+}
+
 } // namespace
 
 Bookmark::Bookmark(XmlNode record, std::shared_ptr<INeedle> needle)
@@ -39,13 +47,7 @@ Bookmark::Bookmark(XmlNode record, std::shared_ptr<INeedle> needle)
 
 Bookmark::~Bookmark() = default;
 
-bool Bookmark::showable(const XmlNode& record, const INeedle& needle) {
-    if (!record || !BookmarkRecord::finite(record)) return false;
-    const int size = BookmarkRecord::playSize(record);
-    if (size < 1) return false;
-    const auto pages = needle.getPagesByIndex(BookmarkRecord::pageIndex(record), static_cast<unsigned>(size));
-    return pages && !pages->empty();
-}
+bool Bookmark::showable(const XmlNode& record, const INeedle& needle) { return !pagesOf(record, needle).empty(); }
 
 int Bookmark::pageIndex() const { return BookmarkRecord::pageIndex(_src); }
 int Bookmark::playSize() const { return BookmarkRecord::playSize(_src); }
@@ -66,8 +68,7 @@ void Bookmark::_configUI() {
     auto metadata = book ? book->metadata() : nullptr;
     _thumbWidth = metadata ? metadata->thumbnailWidth() : 0;
     _thumbHeight = metadata ? metadata->thumbnailHeight() : 0;
-    if (_needle && showable(_src, *_needle))
-        _pages = *_needle->getPagesByIndex(pageIndex(), static_cast<unsigned>(playSize()));
+    if (_needle) _pages = pagesOf(_src, *_needle);
 
     // Taps on the thumbnails go to the row as a whole.
     _container = std::make_shared<rt::Sprite>();

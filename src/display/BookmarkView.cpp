@@ -95,12 +95,12 @@ std::shared_ptr<INeedle> BookmarkView::_needle() const {
 void BookmarkView::_takeSource() {
     _src = XmlNode();
     auto session = _session();
-    if (!session || _isbn().empty()) return;
-    auto found = session->loadMetadata(BookmarkRecord::BOOKMARKS, _isbn());
+    const std::string isbn = _isbn();
+    if (!session || isbn.empty()) return;
+    auto found = session->loadMetadata(BookmarkRecord::BOOKMARKS, isbn);
     if (found.empty()) {
-        session->saveMetadata(BookmarkRecord::BOOKMARKS, _isbn(),
-                              XmlDocument::create(BookmarkRecord::BOOKMARKS).root());
-        found = session->loadMetadata(BookmarkRecord::BOOKMARKS, _isbn());
+        session->saveMetadata(BookmarkRecord::BOOKMARKS, isbn, XmlDocument::create(BookmarkRecord::BOOKMARKS).root());
+        found = session->loadMetadata(BookmarkRecord::BOOKMARKS, isbn);
     }
     if (!found.empty()) _src = found.front();
 }
@@ -144,9 +144,7 @@ std::shared_ptr<Bookmark> BookmarkView::addBookmark(const std::string& label) {
         return nullptr;
     }
     // The document may have been replaced since this view took its element.
-    if (auto current = session->loadMetadata(BookmarkRecord::BOOKMARKS, _isbn());
-        current.empty() || current.front() != _src)
-        _reload();
+    _reloadIfReplaced(*session);
     if (!_src) return nullptr;
     const XmlNode record =
         createBookmarkXML(needle, needle->currentIndex(), needle->playSize(), window->focus(), *area, label);
@@ -155,14 +153,12 @@ std::shared_ptr<Bookmark> BookmarkView::addBookmark(const std::string& label) {
 }
 
 void BookmarkView::removeBookmark(const std::shared_ptr<Bookmark>& tile, bool rearrange) {
-    auto found = std::find(_tiles.begin(), _tiles.end(), tile);
+    const auto found = std::find(_tiles.begin(), _tiles.end(), tile);
     if (found == _tiles.end()) return;
-    _tiles.erase(found);
-    removeBodyChild(tile);
-    _src.removeChild(tile->src());
-    tile->removeListenersOf(this);
-    tile->finalize();
-    if (rearrange) _arrangeBody();
+    // Taken before the tile leaves: tile may be the list's own entry.
+    const XmlNode record = tile->src();
+    removeAt(static_cast<int>(found - _tiles.begin()), rearrange);
+    _src.removeChild(record);
 }
 
 void BookmarkView::removeAt(int index, bool rearrange) {
@@ -274,13 +270,16 @@ void BookmarkView::_reload() {
     load(_src);
 }
 
+void BookmarkView::_reloadIfReplaced(BookSession& session) {
+    const auto current = session.loadMetadata(BookmarkRecord::BOOKMARKS, _isbn());
+    if (current.empty() || current.front() != _src) _reload();
+}
+
 void BookmarkView::handlerProfileChange(rt::Event&) { _reload(); }
 
 // A reload that replaced the book's document leaves this view's element
 // outside it.
 void BookmarkView::handlerSessionComplete(rt::Event&) {
     auto session = _session();
-    if (!session || finalized()) return;
-    const auto current = session->loadMetadata(BookmarkRecord::BOOKMARKS, _isbn());
-    if (current.empty() || current.front() != _src) _reload();
+    if (session && !finalized()) _reloadIfReplaced(*session);
 }

@@ -76,6 +76,9 @@ private:
     std::shared_ptr<INeedle> _needle() const;
     void _takeSource();
     void _reload();
+    // Shows the records anew when the session's document is no longer the
+    // one this view took its element from.
+    void _reloadIfReplaced(BookSession& session);
     void _place(Bookmark& tile, const Bookmark* last) const;
     void _applyFocusLater(const std::shared_ptr<IContentWindow>& window, const rt::Rect& focus);
     void _clearPendingFocus();

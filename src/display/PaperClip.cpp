@@ -104,6 +104,7 @@ void PaperClip::_afterConfig() {
     _num->setDefaultTextFormat(format);
     _num->setAlpha(StyleValue::drawable(num.alpha()));
     _updateNum();
+    if (_fakePages) _drawFakePages();
     _layout();
 }
 
@@ -191,7 +192,6 @@ void PaperClip::_updateGraphics() {
     _readBackground();
     _formatCaption();
     _drawnW = _drawnH = -1;
-    _drawnStack = -1;
     _layout();
 }
 
@@ -199,8 +199,7 @@ void PaperClip::_layout() {
     if (finalized()) return;
     const double tw = _loader ? _loader->width() : 0;
     const double th = _loader ? _loader->height() : 0;
-    const int stack = _isChapter() ? std::min(MAX_FAKE_PAGE_COUNT, _clipChildren) : 0;
-    const double f = FAKE_PAGE_SPAN * stack;
+    const double f = FAKE_PAGE_SPAN * fakePagesCount();
     const double tileY = _hasCaption ? CAPTION_HEIGHT : 0;
     const bool open = _isChapter() && _expanded;
     const bool closed = _isChapter() && !_expanded;
@@ -248,15 +247,12 @@ void PaperClip::_layout() {
 
     _caption->setPosition(SPAN, 0);
     const double captionW = open ? std::max(tw, w - 2 * SPAN) : tw;
-    if (_caption->width() != captionW) _caption->setWidth(captionW);
+    _caption->setWidth(captionW);
     if (_loader) _loader->setPosition(SPAN, tileY);
     _num->setPosition(SPAN, numY);
-    if (_num->width() != tw) _num->setWidth(tw);
+    _num->setWidth(tw);
     if (_container) _container->setVisible(open);
-    if (_fakePages) {
-        _fakePages->setVisible(closed);
-        if (_drawnStack != stack) _drawFakePages(SPAN, tileY);
-    }
+    if (_fakePages) _fakePages->setVisible(closed);
     if (_captionButton && _captionButtonW != captionW) {
         _captionButtonW = captionW;
         auto& g = _captionButton->graphics();
@@ -270,19 +266,20 @@ void PaperClip::_layout() {
     if (_mask && (_maskW != w || _maskH != h)) _drawMask();
 }
 
-void PaperClip::_drawFakePages(double tileX, double tileY) {
-    const int stack = _isChapter() ? std::min(MAX_FAKE_PAGE_COUNT, _clipChildren) : 0;
-    _drawnStack = stack;
+// Drawn once: the tile's size and the caption's room are fixed by now, and
+// the pages take no colour from the style.
+void PaperClip::_drawFakePages() {
+    const double tileY = _hasCaption ? CAPTION_HEIGHT : 0;
     const double tw = _loader ? _loader->width() : 0;
     const double th = _loader ? _loader->height() : 0;
     auto& g = _fakePages->graphics();
     g.clear();
     // The farthest first, so the nearer pages lie over it.
-    for (int i = stack; i >= 1; --i) {
+    for (int i = fakePagesCount(); i >= 1; --i) {
         const double d = FAKE_PAGE_SPAN * i;
         g.lineStyle(0.1, 0x000000);
         g.beginFill(0xFFFFFF);
-        g.drawRect(tileX + d, tileY + d, tw, th);
+        g.drawRect(SPAN + d, tileY + d, tw, th);
         g.endFill();
     }
 }
@@ -292,13 +289,8 @@ void PaperClip::_drawBackground() {
     _drawnH = _h;
     auto& g = graphics();
     g.clear();
-    if (_isChapter()) {
-        g.beginFill(_chapterColor, _chapterAlpha);
-    } else if (_level == 1) {
-        _background.beginFill(g);
-    } else {
-        return;
-    }
+    if (_isChapter()) g.beginFill(_chapterColor, _chapterAlpha);
+    else _background.beginFill(g);
     g.drawRect(0, 0, _w, _h);
     g.endFill();
 }

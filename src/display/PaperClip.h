@@ -3,6 +3,7 @@
 #include "framework/display/UIObject.h"
 #include "framework/theme/XMLFill.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ public:
     const std::shared_ptr<rt::Sprite>& captionButton() const { return _captionButton; }
     const std::shared_ptr<rt::Sprite>& container() const { return _container; }
     // The pages drawn in the stack behind a chapter's tile.
-    int fakePagesCount() const { return _drawnStack < 0 ? 0 : _drawnStack; }
+    int fakePagesCount() const { return _isChapter() ? std::min(MAX_FAKE_PAGE_COUNT, _clipChildren) : 0; }
 
 protected:
     void _configUI() override;
@@ -80,7 +81,7 @@ private:
     void _layout();
     void _readBackground();
     void _formatCaption();
-    void _drawFakePages(double tileX, double tileY);
+    void _drawFakePages();
     void _drawBackground();
     void _drawMask();
     void _updateNum();
@@ -119,7 +120,6 @@ private:
     double _drawnH = -1;
     double _maskW = -1;
     double _maskH = -1;
-    int _drawnStack = -1;
     double _captionButtonW = -1;
     // The style's background, as drawn.
     XMLFill _background;

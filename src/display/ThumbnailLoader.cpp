@@ -150,7 +150,9 @@ void ThumbnailLoader::_configUI() {
         h = ThumbnailSize::THUMBNAIL_HEIGHT;
         w = std::floor(h / _paper->height() * _paper->width());
     }
-    UControl::setSize(w, h);
+    // Drawn in _afterConfig: the size marks nothing, so the first pass does not draw it again.
+    _w = w;
+    _h = h;
     if (book && _paper) {
         const std::string path = book->thumbnailsDir() + _paper->href();
         _url = local ? local->validatePath(path) : path;

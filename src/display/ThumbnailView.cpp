@@ -89,11 +89,8 @@ void ThumbnailView::_listen(const std::shared_ptr<PaperClip>& clip) {
     _heard.push_back(clip);
 }
 
-void ThumbnailView::_unlisten(PaperClip& clip) {
-    const rt::ListenerId id{this, CLIP_KEY};
-    for (const char* type : {ClipEvent::THUMBNAIL_CLICK, ClipEvent::EXPAND, ClipEvent::CLOSE})
-        clip.removeEventListener(type, id);
-}
+// What _listen registered: the view registers nothing else on a clip.
+void ThumbnailView::_unlisten(PaperClip& clip) { clip.removeListenersOf(this); }
 
 void ThumbnailView::_loadChildren(PaperClip& clip) {
     const auto& entry = clip.navPoint();

@@ -206,6 +206,25 @@ TEST(BookmarkViewTest, DeletingTheMiddleOfThreeRemovesExactlyThatRecordAndCloses
     EXPECT_TRUE(middle->thumbnails().empty());
 }
 
+// The caller's handle may be the list's own entry, which moves up as the
+// tile leaves the list.
+TEST(BookmarkViewTest, DeletingThroughTheListsOwnEntryRemovesThatTileAndRecord) {
+    ViewSession s(profileWith(record(1, 1, "one") + record(2, 2, "two") + record(4, 1, "three")));
+    auto window = s.window(s.book, 1, 1);
+    auto& view = s.open(window);
+    ASSERT_EQ(view.tiles().size(), 3u);
+    const auto tiles = view.tiles();
+    view.removeBookmark(view.tiles()[1], true);
+
+    EXPECT_EQ(s.markup(ISBN), "<bookmarks>" + record(1, 1, "one") + record(4, 1, "three") + "</bookmarks>");
+    ASSERT_EQ(view.tiles().size(), 2u);
+    EXPECT_EQ(view.tiles()[1], tiles[2]);
+    EXPECT_TRUE(tiles[1]->finalized());
+    EXPECT_FALSE(tiles[2]->finalized());
+    EXPECT_EQ(view.bodyNumChildren(), 2);
+    EXPECT_DOUBLE_EQ(tiles[2]->x(), 8 + 112 + 8);
+}
+
 TEST(BookmarkViewTest, ARecordGivingNoPagesOrOtherNumbersGetsNoTileAndStaysStored) {
     const std::string stored = record(99, 1, "gone") + record(1, 1, "nan", "NaN") + record(2, 0, "no size") +
                                record(3, 1, "kept");
