@@ -273,10 +273,7 @@ void ExtensionsContainer::addExtensionToStage(const std::shared_ptr<ExtensionSlo
 
 void ExtensionsContainer::_arrange() {
     if (_multiOpenable) return;
-    if (_slots.empty()) {
-        graphics().clear();
-        return _drawHitArea();
-    }
+    if (_slots.empty()) return _drawHitArea();
     for (const auto& slot : _slots) slot->setHeight(_h);
     _updateSlotsNormalWidth();
     if (!easing())
@@ -294,14 +291,17 @@ void ExtensionsContainer::_updateSlotsNormalWidth() {
 }
 
 void ExtensionsContainer::_drawHitArea() {
+    if (_hitAreaWidth == _w && _hitAreaHeight == _h) return;
+    _hitAreaWidth = _w;
+    _hitAreaHeight = _h;
     auto& g = graphics();
+    g.clear();
     g.beginFill(0, 0);
     g.drawRect(0, 0, _w, _h);
     g.endFill();
 }
 
 void ExtensionsContainer::_arrangeSlotsPosition() {
-    graphics().clear();
     _drawHitArea();
     const auto dragged = draggedSlot();
     double x = 0;
