@@ -331,14 +331,7 @@ void ExtensionsContainer::_placeSeparator(int index, double x) {
     }
     while (_separatorLayer->numChildren() <= index) {
         auto line = std::make_shared<rt::Sprite>();
-        auto& g = line->graphics();
-        constexpr double span = 4;
-        _leftLine.lineStyle(g);
-        g.moveTo(-1, span);
-        g.lineTo(-1, _h - span);
-        _rightLine.lineStyle(g);
-        g.moveTo(0, span);
-        g.lineTo(0, _h - span);
+        _drawSeparator(line->graphics(), 0);
         _separatorLayer->addChild(line);
     }
     const auto line = _separatorLayer->getChildAt(index);
