@@ -265,7 +265,6 @@ void DistributedPanel::handlerLongPress(const std::shared_ptr<DistributedCrumb>&
                                                     if (auto panel = weak.lock())
                                                         if (!panel->finalized()) panel->handlerPointerMove(e);
                                                 });
-    _moveListening = true;
 }
 
 void DistributedPanel::_computeBounds() {
@@ -327,12 +326,8 @@ void DistributedPanel::handlerRelease(const std::shared_ptr<DistributedCrumb>& c
 }
 
 void DistributedPanel::_stopDragging() {
-    if (_moveListening) {
-        _moveListening = false;
-        globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
-    }
-    if (_draggedCrumb) {
-        _draggedCrumb->stopDrag();
-        _draggedCrumb.reset();
-    }
+    if (!_draggedCrumb) return;
+    globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
+    _draggedCrumb->stopDrag();
+    _draggedCrumb.reset();
 }

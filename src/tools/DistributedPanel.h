@@ -80,11 +80,11 @@ private:
     std::shared_ptr<rt::Sprite> _crumbLayer;
     std::shared_ptr<rt::Sprite> _grip;
     std::vector<std::shared_ptr<DistributedCrumb>> _crumbs;
+    // The pointer's moves are heard while a crumb is dragged.
     std::shared_ptr<DistributedCrumb> _draggedCrumb;
     double _leftBound = 0;
     double _rightBound = 0;
     bool _split = false;
-    bool _moveListening = false;
     XMLFill _background;
     XMLGradient _handleGradient;
 };

@@ -243,8 +243,6 @@ void PagingController::handlerPress(rt::MouseEvent& event) {
     const auto& c = *_pageCurrent;
     const bool onCentre = p.x >= c.x() && p.x <= c.x() + c.width() && p.y >= c.y() && p.y <= c.y() + c.height();
     _press = onCentre ? Press::Pending : Press::Dragging;
-    if (_pointerWatched) return;
-    _pointerWatched = true;
     std::weak_ptr<PagingController> weak = std::static_pointer_cast<PagingController>(self());
     auto on = [&](const char* type, const char* key, void (PagingController::*handler)(rt::MouseEvent&)) {
         globalEventDispatcher::addWeakEventListener(type, rt::ListenerId{this, key}, weak, [weak, handler](rt::Event& e) {
@@ -258,9 +256,8 @@ void PagingController::handlerPress(rt::MouseEvent& event) {
 }
 
 void PagingController::_stopPointerWatch() {
+    if (_press == Press::None) return;
     _press = Press::None;
-    if (!_pointerWatched) return;
-    _pointerWatched = false;
     globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
     globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId{this, UP_KEY});
 }
