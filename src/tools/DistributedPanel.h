@@ -69,8 +69,9 @@ private:
     void _forgetCrumb(const std::shared_ptr<DistributedCrumb>& crumb);
     void _sizeCrumbs(double width, double height);
     void _computeBounds();
-    void _swapWithNext(int index);
-    void _swapWithPrevious(int index);
+    // The crumbs at left and left + 1 trade places; the one not dragged
+    // slides to its new place.
+    void _swapAdjacent(int left);
     void _stopDragging();
     void _drawHandle();
     void _drawGrip();
