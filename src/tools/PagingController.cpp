@@ -210,10 +210,12 @@ long long PagingController::_sequence(long long index, bool forced) {
     index = std::clamp(index, 0LL, max);
     if (index != _currentIndex || forced) {
         const long long p = needle->playSize();
-        const auto& n = *needle;
-        _pagePrev->setPages(_label(n, index - 2 * p), _label(n, index - p), _label(n, index));
-        _pageCurrent->setPages(_label(n, index - p), _label(n, index), _label(n, index + p));
-        _pageNext->setPages(_label(n, index), _label(n, index + p), _label(n, index + 2 * p));
+        // Two views either side of index; each display shows three in a row.
+        std::string labels[5];
+        for (int i = 0; i < 5; ++i) labels[i] = _label(*needle, index + (i - 2) * p);
+        _pagePrev->setPages(labels[0], labels[1], labels[2]);
+        _pageCurrent->setPages(labels[1], labels[2], labels[3]);
+        _pageNext->setPages(labels[2], labels[3], labels[4]);
     }
     _currentIndex = static_cast<int>(index);
     return max;
