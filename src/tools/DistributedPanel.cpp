@@ -265,7 +265,6 @@ void DistributedPanel::handlerLongPress(const std::shared_ptr<DistributedCrumb>&
                                                     if (auto panel = weak.lock())
                                                         if (!panel->finalized()) panel->handlerPointerMove(e);
                                                 });
-    _moveListening = true;
 }
 
 void DistributedPanel::_computeBounds() {
@@ -291,28 +290,19 @@ void DistributedPanel::handlerPointerMove(rt::Event&) {
     if (i < 0) return;
     const double centre = _draggedCrumb->x() + _draggedCrumb->width() / 2;
     if (centre < _leftBound && i > 0)
-        _swapWithPrevious(i);
+        _swapAdjacent(i - 1);
     else if (centre > _rightBound && i + 1 < crumbsCount())
-        _swapWithNext(i);
+        _swapAdjacent(i);
 }
 
-void DistributedPanel::_swapWithNext(int index) {
-    auto dragged = _crumbs[index], next = _crumbs[index + 1];
-    const double from = dragged->initX();
-    next->setInitX(from);
-    next->slide();
-    dragged->setInitX(from + next->width() + PANEL_SPAN);
-    std::swap(_crumbs[index], _crumbs[index + 1]);
-    _computeBounds();
-}
-
-void DistributedPanel::_swapWithPrevious(int index) {
-    auto dragged = _crumbs[index], previous = _crumbs[index - 1];
-    const double from = previous->initX();
-    previous->setInitX(from + dragged->width() + PANEL_SPAN);
-    previous->slide();
-    dragged->setInitX(from);
-    std::swap(_crumbs[index], _crumbs[index - 1]);
+void DistributedPanel::_swapAdjacent(int left) {
+    auto first = _crumbs[left], second = _crumbs[left + 1];
+    const double from = first->initX();
+    second->setInitX(from);
+    first->setInitX(from + second->width() + PANEL_SPAN);
+    // The dragged one stays under the pointer.
+    (first == _draggedCrumb ? second : first)->slide();
+    std::swap(_crumbs[left], _crumbs[left + 1]);
     _computeBounds();
 }
 
@@ -327,12 +317,8 @@ void DistributedPanel::handlerRelease(const std::shared_ptr<DistributedCrumb>& c
 }
 
 void DistributedPanel::_stopDragging() {
-    if (_moveListening) {
-        _moveListening = false;
-        globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
-    }
-    if (_draggedCrumb) {
-        _draggedCrumb->stopDrag();
-        _draggedCrumb.reset();
-    }
+    if (!_draggedCrumb) return;
+    globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
+    _draggedCrumb->stopDrag();
+    _draggedCrumb.reset();
 }

@@ -69,8 +69,9 @@ private:
     void _forgetCrumb(const std::shared_ptr<DistributedCrumb>& crumb);
     void _sizeCrumbs(double width, double height);
     void _computeBounds();
-    void _swapWithNext(int index);
-    void _swapWithPrevious(int index);
+    // The crumbs at left and left + 1 trade places; the one not dragged
+    // slides to its new place.
+    void _swapAdjacent(int left);
     void _stopDragging();
     void _drawHandle();
     void _drawGrip();
@@ -80,11 +81,11 @@ private:
     std::shared_ptr<rt::Sprite> _crumbLayer;
     std::shared_ptr<rt::Sprite> _grip;
     std::vector<std::shared_ptr<DistributedCrumb>> _crumbs;
+    // The pointer's moves are heard while a crumb is dragged.
     std::shared_ptr<DistributedCrumb> _draggedCrumb;
     double _leftBound = 0;
     double _rightBound = 0;
     bool _split = false;
-    bool _moveListening = false;
     XMLFill _background;
     XMLGradient _handleGradient;
 };

@@ -273,10 +273,7 @@ void ExtensionsContainer::addExtensionToStage(const std::shared_ptr<ExtensionSlo
 
 void ExtensionsContainer::_arrange() {
     if (_multiOpenable) return;
-    if (_slots.empty()) {
-        graphics().clear();
-        return _drawHitArea();
-    }
+    if (_slots.empty()) return _drawHitArea();
     for (const auto& slot : _slots) slot->setHeight(_h);
     _updateSlotsNormalWidth();
     if (!easing())
@@ -294,14 +291,17 @@ void ExtensionsContainer::_updateSlotsNormalWidth() {
 }
 
 void ExtensionsContainer::_drawHitArea() {
+    if (_hitAreaWidth == _w && _hitAreaHeight == _h) return;
+    _hitAreaWidth = _w;
+    _hitAreaHeight = _h;
     auto& g = graphics();
+    g.clear();
     g.beginFill(0, 0);
     g.drawRect(0, 0, _w, _h);
     g.endFill();
 }
 
 void ExtensionsContainer::_arrangeSlotsPosition() {
-    graphics().clear();
     _drawHitArea();
     const auto dragged = draggedSlot();
     double x = 0;
@@ -331,14 +331,7 @@ void ExtensionsContainer::_placeSeparator(int index, double x) {
     }
     while (_separatorLayer->numChildren() <= index) {
         auto line = std::make_shared<rt::Sprite>();
-        auto& g = line->graphics();
-        constexpr double span = 4;
-        _leftLine.lineStyle(g);
-        g.moveTo(-1, span);
-        g.lineTo(-1, _h - span);
-        _rightLine.lineStyle(g);
-        g.moveTo(0, span);
-        g.lineTo(0, _h - span);
+        _drawSeparator(line->graphics(), 0);
         _separatorLayer->addChild(line);
     }
     const auto line = _separatorLayer->getChildAt(index);

@@ -116,6 +116,9 @@ protected:
     // Starts easing the widths for that slot's change of target.
     void _startTimer(const std::shared_ptr<ExtensionSlot>& slot);
     void _snapWidths();
+    // The container's only drawing, a transparent rectangle over its size.
+    // Drawn again only for a new size: a redraw of the same rectangle on
+    // every easing tick would still mark the container changed.
     void _drawHitArea();
     // What the container draws goes with the positioning.
     void _draw() override {}
@@ -141,6 +144,9 @@ protected:
     double _leftBound = 0;
     double _rightBound = 0;
     rt::Rect _extensionsArea;
+    // The size the hit area was last drawn at.
+    double _hitAreaWidth = -1;
+    double _hitAreaHeight = -1;
 
 private:
     void handlerIconDrag(const std::shared_ptr<ExtensionSlot>& slot);

@@ -210,10 +210,12 @@ long long PagingController::_sequence(long long index, bool forced) {
     index = std::clamp(index, 0LL, max);
     if (index != _currentIndex || forced) {
         const long long p = needle->playSize();
-        const auto& n = *needle;
-        _pagePrev->setPages(_label(n, index - 2 * p), _label(n, index - p), _label(n, index));
-        _pageCurrent->setPages(_label(n, index - p), _label(n, index), _label(n, index + p));
-        _pageNext->setPages(_label(n, index), _label(n, index + p), _label(n, index + 2 * p));
+        // Two views either side of index; each display shows three in a row.
+        std::string labels[5];
+        for (int i = 0; i < 5; ++i) labels[i] = _label(*needle, index + (i - 2) * p);
+        _pagePrev->setPages(labels[0], labels[1], labels[2]);
+        _pageCurrent->setPages(labels[1], labels[2], labels[3]);
+        _pageNext->setPages(labels[2], labels[3], labels[4]);
     }
     _currentIndex = static_cast<int>(index);
     return max;
@@ -243,8 +245,6 @@ void PagingController::handlerPress(rt::MouseEvent& event) {
     const auto& c = *_pageCurrent;
     const bool onCentre = p.x >= c.x() && p.x <= c.x() + c.width() && p.y >= c.y() && p.y <= c.y() + c.height();
     _press = onCentre ? Press::Pending : Press::Dragging;
-    if (_pointerWatched) return;
-    _pointerWatched = true;
     std::weak_ptr<PagingController> weak = std::static_pointer_cast<PagingController>(self());
     auto on = [&](const char* type, const char* key, void (PagingController::*handler)(rt::MouseEvent&)) {
         globalEventDispatcher::addWeakEventListener(type, rt::ListenerId{this, key}, weak, [weak, handler](rt::Event& e) {
@@ -258,9 +258,8 @@ void PagingController::handlerPress(rt::MouseEvent& event) {
 }
 
 void PagingController::_stopPointerWatch() {
+    if (_press == Press::None) return;
     _press = Press::None;
-    if (!_pointerWatched) return;
-    _pointerWatched = false;
     globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_MOVE, rt::ListenerId{this, MOVE_KEY});
     globalEventDispatcher::removeEventListener(rt::MouseEvent::MOUSE_UP, rt::ListenerId{this, UP_KEY});
 }

@@ -108,7 +108,7 @@ private:
     std::shared_ptr<rt::Bitmap> _bgC;
     std::shared_ptr<rt::Bitmap> _bgR;
     std::shared_ptr<rt::Sprite> _mouseDetector;
+    // The pointer's moves and release are heard while a press is under way.
     Press _press = Press::None;
-    bool _pointerWatched = false;
     bool _rolling = false;
 };

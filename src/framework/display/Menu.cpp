@@ -32,8 +32,9 @@ void Menu::removeButton(const std::shared_ptr<UIObject>& button) {
     if (button->parent() == this) removeChild(button);
 }
 
-void Menu::_drawSeparator(double nx, double span) {
-    auto& g = graphics();
+void Menu::_drawSeparator(double nx, double span) { _drawSeparator(graphics(), nx, span); }
+
+void Menu::_drawSeparator(rt::Graphics& g, double nx, double span) const {
     _leftLine.lineStyle(g);
     g.moveTo(nx - 1, span);
     g.lineTo(nx - 1, _h - span);

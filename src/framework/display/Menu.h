@@ -39,6 +39,9 @@ protected:
     // Two vertical lines from span to height − span, "left" at nx − 1 and
     // "right" at nx, over what the surface already holds.
     void _drawSeparator(double nx, double span = 4);
+    // The same lines, the bar's height, into another surface (a child that
+    // holds them apart from the bar's own drawing).
+    void _drawSeparator(rt::Graphics& g, double nx, double span = 4) const;
 
     double _buttonWidth;
     double _buttonHeight;
