@@ -13,6 +13,7 @@
 #include "app/commander.h"
 #include "app/PageView.h"
 #include "contentDisplay/ContentWindow.h"
+#include "contentDisplay/PaperLoader.h"
 #include "contentDisplay/WindowsTrack.h"
 #include "display/ExpandButton.h"
 #include "display/Housebar.h"
@@ -38,6 +39,8 @@
 #include "tools/PresentExtensions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,9 +99,20 @@ struct Screen : ui_test::GroundSession {
         driver.runFrames(40);
     }
     void openBook() {
-        ebook->createContentWindow();
+        window = ebook->createContentWindow();
         ebook->openBook(book, 0, nullptr, 3, 2);
     }
+    // The pages load off the hand-driven clock (decoded on other threads);
+    // the opening's move to its page waits for them.
+    bool pagesShown() {
+        return driver.waitUntil([this] {
+            const auto shown = window.lock();
+            if (!shown || shown->papers().empty()) return false;
+            const auto& papers = shown->papers();
+            return std::all_of(papers.begin(), papers.end(), [](const auto& p) { return p->shown(); });
+        });
+    }
+    std::weak_ptr<ContentWindow> window;
     rt::Point middleOf(const rt::DisplayObject& object, double w, double h) const {
         return object.localToGlobal({w / 2, h / 2});
     }
@@ -211,6 +225,7 @@ TEST(ReaderToolbarTest, TheWheelFollowsTheFocusedBookAndTheButtonsSendTheirComma
     auto needle = s.book->spine()->needle();
     EXPECT_EQ(s.wheel().needle(), needle);
     // The opening's own move to its page.
+    ASSERT_TRUE(s.pagesShown());
     s.driver.advance(600);
     EXPECT_EQ(needle->currentIndex(), 3);
     needle->goTo(5);
